@@ -1,0 +1,48 @@
+# Shared build settings and the helpers every folder uses. Sources are globbed per folder so that
+# adding a file needs no build edit.
+
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+set(HALVORN_ROOT ${CMAKE_SOURCE_DIR})
+
+add_library(halvorn_options INTERFACE)
+target_compile_options(halvorn_options INTERFACE -Wall -Wextra)
+if(HALVORN_WERROR)
+  target_compile_options(halvorn_options INTERFACE -Werror)
+endif()
+if(HALVORN_SANITIZE)
+  target_compile_options(halvorn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(halvorn_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(halvorn_options INTERFACE ${HALVORN_ROOT})
+target_link_libraries(halvorn_options INTERFACE Threads::Threads)
+
+# halvorn_library(<name> DIR <folder> [DEPS <targets...>])
+# A static library from every .cpp below <folder>.
+function(halvorn_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${HALVORN_ROOT}/${ARG_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC halvorn_options ${ARG_DEPS})
+endfunction()
+
+# halvorn_test(<name> DIR <folder> [DEPS <targets...>])
+# One GoogleTest binary from every .cpp below <folder>, each test registered with CTest.
+function(halvorn_test name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${HALVORN_ROOT}/${ARG_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE halvorn_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE HALVORN_SOURCE_DIR="${HALVORN_ROOT}"
+                                             HALVORN_ASSETS_DIR="${HALVORN_ROOT}/assets")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# halvorn_benchmark(<name> SOURCES <files...> [DEPS <targets...>])
+function(halvorn_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE halvorn_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,2 @@
+// The framework core library; its sources live beside this file.
+namespace Halvorn {}

@@ -1,0 +1,106 @@
+#include "engine/core/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using Engine::Connection;
+using Engine::Event;
+using Engine::ScopedConnection;
+
+TEST(Event, HandlersRunInSubscriptionOrder) {
+  Event<int> e;
+  std::vector<std::string> log;
+  e.Connect([&](int v) { log.push_back("a" + std::to_string(v)); });
+  e.Connect([&](int v) { log.push_back("b" + std::to_string(v)); });
+  e.Raise(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+}
+
+TEST(Event, RaiseUsesSnapshotOfHandlers) {
+  Event<> e;
+  std::vector<std::string> log;
+  Connection second;
+  e.Connect([&] {
+    log.push_back("first");
+    second.Disconnect();                         // removed before its turn: not called
+    e.Connect([&] { log.push_back("added"); });  // added during raise: next raise only
+  });
+  second = e.Connect([&] { log.push_back("second"); });
+  e.Raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  log.clear();
+  e.Raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST(Event, ScopedConnectionDisconnectsOnDestruction) {
+  Event<> e;
+  int calls = 0;
+  {
+    ScopedConnection c = e.Connect([&] { ++calls; });
+    e.Raise();
+  }
+  e.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(e.HandlerCount(), 0u);
+}
+
+TEST(Event, ConnectionOutlivingEventIsHarmless) {
+  Connection c;
+  {
+    Event<> e;
+    c = e.Connect([] {});
+    EXPECT_TRUE(c.Connected());
+  }
+  EXPECT_FALSE(c.Connected());
+  c.Disconnect();
+}
+
+TEST(Event, HandlerMayDestroyItsEvent) {
+  auto e = std::make_unique<Event<>>();
+  int after = 0;
+  e->Connect([&] { e.reset(); });
+  e->Connect([&] { ++after; });
+  e->Raise();
+  EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(after, 0);
+}
+
+TEST(Event, ThrowingHandlerDoesNotStopOthers) {
+  Event<> e;
+  int calls = 0;
+  e.Connect([] { throw std::runtime_error("boom"); });
+  e.Connect([&] { ++calls; });
+  e.Raise();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Event, ConnectAndDisconnectFromOtherThreads) {
+  Event<int> e;
+  std::atomic<int> sum{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        Connection c = e.Connect([&](int v) { sum += v; });
+        if (i % 2) c.Disconnect();
+      }
+    });
+  }
+  for (int i = 0; i < 1000; ++i) e.Raise(0);
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(e.HandlerCount(), 400u);
+  e.Raise(1);
+  EXPECT_EQ(sum.load(), 400);
+}
+
+TEST(Event, RaiseFromOtherThreadSeesHandlers) {
+  Event<int> e;
+  std::atomic<int> got{0};
+  e.Connect([&](int v) { got = v; });
+  std::thread([&] { e.Raise(7); }).join();
+  EXPECT_EQ(got.load(), 7);
+}
