@@ -1,2 +1,0 @@
-// The framework core library; its sources live beside this file.
-namespace Halvorn {}
