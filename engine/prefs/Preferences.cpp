@@ -1,0 +1,40 @@
+#include "engine/prefs/Preferences.h"
+
+#include <system_error>
+
+#include "engine/core/Diagnostics.h"
+#include "engine/prefs/MemoryPreferenceStorage.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStorage.h"
+
+namespace Engine {
+namespace {
+
+std::shared_ptr<IPreferenceStore>& Installed() {
+  static std::shared_ptr<IPreferenceStore> store;
+  return store;
+}
+
+}  // namespace
+
+std::shared_ptr<IPreferenceStore> Preferences::OpenInFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) Diagnostics::Error("Cannot create the preference folder '" + folder.string() + "': " + error.message());
+  return std::make_shared<PreferenceStore>(std::make_unique<SqlitePreferenceStorage>(folder / FileName));
+}
+
+IPreferenceStore& Preferences::Store() {
+  auto& store = Installed();
+  if (!store) {
+    Diagnostics::Warning("No preference store is installed; preferences are kept in memory only");
+    store = std::make_shared<PreferenceStore>(std::make_unique<MemoryPreferenceStorage>());
+  }
+  return *store;
+}
+
+void Preferences::SetStore(std::shared_ptr<IPreferenceStore> store) { Installed() = std::move(store); }
+
+void Preferences::Reset() { Installed().reset(); }
+
+}  // namespace Engine
