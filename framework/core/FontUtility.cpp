@@ -1,0 +1,63 @@
+#include "framework/core/FontUtility.h"
+
+#include <unicode/utf8.h>
+
+#include <string>
+
+#include "framework/core/UtilityLog.h"
+
+namespace Halvorn::Utility {
+
+namespace {
+
+std::shared_ptr<Font>& HeldFont() {
+  static std::shared_ptr<Font> font;
+  return font;
+}
+
+std::shared_ptr<Font> LoadBuiltInFont() { return Font::FromFile(HALVORN_ASSETS_DIR "/fonts/DejaVuSans.ttf"); }
+
+}  // namespace
+
+std::shared_ptr<Font> FontUtility::DefaultFont() {
+  auto& held = HeldFont();
+  if (!held) held = LoadBuiltInFont();
+  return held;
+}
+
+void FontUtility::SetDefaultFont(std::shared_ptr<Font> font) { HeldFont() = std::move(font); }
+
+bool FontUtility::FontHasCharacter(const std::shared_ptr<Font>& font, char32_t c) {
+  switch (c) {
+    case 9:
+    case 10:
+    case 13:
+    case 127:
+    case 160:
+    case 8217:
+      return true;
+    default:
+      return font && font->HasGlyph(c);
+  }
+}
+
+std::shared_ptr<Font> FontUtility::ValidateText(const std::shared_ptr<Font>& sourceFont, std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    // Only characters of the basic multilingual plane are checked, as fonts are asked per 16-bit
+    // unit; an invalid sequence has nothing to check.
+    if (c < 0 || c > 0xFFFF) continue;
+    if (!FontHasCharacter(sourceFont, static_cast<char32_t>(c))) {
+      detail::LogWarning("Unsupported character " + std::string(text.substr(start, i - start)) + " (" +
+                         std::to_string(c) + ") in text \"" + std::string(text) + "\"");
+      return DefaultFont();
+    }
+  }
+  return sourceFont;
+}
+
+}  // namespace Halvorn::Utility
