@@ -1,0 +1,80 @@
+#pragma once
+// The one frame loop, for a window and for headless runs. Tests drive it frame by frame with
+// Step() or RunFrames(n) on a ManualClock; the application calls Run().
+//
+// One frame, in order:
+//   1. Platform events since the last frame are polled (window host only). Pause and focus
+//      changes go to the frame system at once, in the order reported: between frames. A close
+//      request ends the run here, without starting the frame.
+//   2. The frame clock is read: FrameCount grows by one, the clamped and scaled deltas and the
+//      times are published through Time.
+//   3. Input begins the frame: last frame's went-down/up flags clear, then the window's events
+//      and the input script's events for this frame number apply, in that order.
+//   4. FixedUpdate, once per fixed step due (none, one or several), with Time::InFixedStep() set.
+//   5. Update.
+//   6. LateUpdate.
+//   7. Render (window host only).
+//   8. EndOfFrame (deferred destruction and other end-of-frame work of the frame system).
+//   9. The run ends if Quit() was called, the frame limit is reached or the end condition holds;
+//      the frame system then gets ApplicationQuit, once, and no further frame runs.
+// An exception escaping a phase is reported through Diagnostics; the frame goes on.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/input/InputScript.h"
+#include "engine/loop/FrameSystem.h"
+#include "engine/loop/PlatformHost.h"
+#include "engine/time/Clock.h"
+#include "engine/time/FrameTimer.h"
+
+namespace Engine {
+
+struct LoopSettings {
+  FrameTimerSettings time;
+  std::int64_t frameLimit = 0;         // end after this many frames; 0: no limit
+  std::function<bool()> endCondition;  // checked after every frame; true ends the run
+};
+
+enum class LoopEnd { NotEnded, QuitRequested, WindowClosed, FrameLimit, EndCondition };
+
+class MainLoop {
+ public:
+  // Without a host the loop runs headless: nothing is polled or rendered.
+  MainLoop(IFrameSystem& frameSystem, IClock& clock, LoopSettings settings = {}, IPlatformHost* host = nullptr);
+  MainLoop(const MainLoop&) = delete;
+  MainLoop& operator=(const MainLoop&) = delete;
+
+  void SetInputScript(InputScript script) { script_ = std::move(script); }
+
+  // Runs one frame; false when the run has ended (before or after this frame).
+  bool Step();
+  // Runs up to `count` frames; returns how many ran.
+  std::int64_t RunFrames(std::int64_t count);
+  // Runs until the run ends; returns the frames run.
+  std::int64_t Run();
+  // Ends the run after the frame in progress, or before the next one.
+  void Quit() { quitRequested_ = true; }
+
+  bool Ended() const { return end_ != LoopEnd::NotEnded; }
+  LoopEnd EndReason() const { return end_; }
+  std::int64_t FramesRun() const { return framesRun_; }
+
+ private:
+  void RunFrame(const PlatformEvents& events);
+  void Finish(LoopEnd reason);
+  template <typename F>
+  void Guarded(const char* phase, F&& call);
+
+  IFrameSystem& frameSystem_;
+  LoopSettings settings_;
+  IPlatformHost* host_;
+  FrameTimer timer_;
+  InputScript script_;
+  PlatformEvents events_;
+  std::int64_t framesRun_ = 0;
+  bool quitRequested_ = false;
+  LoopEnd end_ = LoopEnd::NotEnded;
+};
+
+}  // namespace Engine
