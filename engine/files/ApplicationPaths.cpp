@@ -1,6 +1,5 @@
 #include "engine/files/ApplicationPaths.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/Diagnostics.h"
@@ -50,10 +49,7 @@ std::filesystem::path FindContent(const PathEnvironment& environment) {
 
 PathEnvironment PathEnvironment::Current() {
   PathEnvironment environment;
-  environment.variable = [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  };
+  environment.variable = EnvironmentVariable;
   std::error_code error;
   environment.executable = std::filesystem::read_symlink("/proc/self/exe", error);
   environment.builtInContent = HALVORN_CONTENT_DIR;

@@ -4,9 +4,10 @@
 // on any thread reads them afterwards.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/device/Environment.h"
 
 namespace Engine {
 
@@ -26,7 +27,7 @@ struct ApplicationPaths {
 
 // What the defaults are drawn from, injectable for tests.
 struct PathEnvironment {
-  std::function<std::optional<std::string>(const char* name)> variable;
+  EnvironmentLookup variable;
   std::filesystem::path executable;
   std::filesystem::path builtInContent;  // the source tree's content folder, fixed at build time
 
