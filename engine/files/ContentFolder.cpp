@@ -3,10 +3,13 @@
 #include <system_error>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/files/ApplicationPaths.h"
 #include "engine/files/FileRead.h"
 #include "engine/files/PathSafety.h"
 
 namespace Engine {
+
+ContentFolder ContentFolder::Application() { return ContentFolder(Paths::Current().contentPath); }
 
 std::optional<std::filesystem::path> ContentFolder::Inside(std::string_view relativePath) const {
   auto path = ResolveInside(root_, relativePath);
@@ -59,11 +62,6 @@ std::optional<std::string> ContentFolder::ReadResourceText(std::string_view reso
 std::optional<std::vector<std::uint8_t>> ContentFolder::ReadResourceBytes(std::string_view resourcePath) const {
   const auto file = LocateResource(resourcePath);
   return file ? ReadFileBytes(*file) : std::nullopt;
-}
-
-std::string WithoutByteOrderMark(std::string text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  return text;
 }
 
 }  // namespace Engine

@@ -15,12 +15,15 @@ namespace Engine {
 class ContentFolder {
  public:
   explicit ContentFolder(std::filesystem::path root) : root_(std::move(root)) {}
+  // The application's content folder, as the process-wide paths give it.
+  static ContentFolder Application();
 
   const std::filesystem::path& Root() const { return root_; }
 
   // The file of a resource: the file in the named folder whose name without its extension is the
   // last part of the path. Several such files: the first by name, with a warning.
   std::optional<std::filesystem::path> LocateResource(std::string_view resourcePath) const;
+  // The text without a leading UTF-8 byte-order mark.
   std::optional<std::string> ReadResourceText(std::string_view resourcePath) const;
   std::optional<std::vector<std::uint8_t>> ReadResourceBytes(std::string_view resourcePath) const;
 
@@ -33,8 +36,5 @@ class ContentFolder {
 
   std::filesystem::path root_;
 };
-
-// Text as the content reader gives it: a leading UTF-8 byte-order mark is dropped.
-std::string WithoutByteOrderMark(std::string text);
 
 }  // namespace Engine

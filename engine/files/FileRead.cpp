@@ -42,4 +42,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& file) { return ReadInto<std::string>(file); }
 
+std::string WithoutByteOrderMark(std::string text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
 }  // namespace Engine

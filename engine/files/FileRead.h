@@ -13,4 +13,7 @@ namespace Engine {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file);
 std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 
+// Text as a reader of UTF-8 files wants it: a leading byte-order mark is dropped.
+std::string WithoutByteOrderMark(std::string text);
+
 }  // namespace Engine

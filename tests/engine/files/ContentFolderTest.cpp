@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/files/ApplicationPaths.h"
 #include "tests/engine/support/CapturedDiagnostics.h"
 #include "tests/engine/support/TempFolder.h"
 
@@ -70,4 +71,13 @@ TEST_F(ContentFolderTest, NamesLeadingOutsideAreRefused) {
   EXPECT_FALSE(content_.LocateFile("../secret.json").has_value());
   EXPECT_FALSE(content_.LocateFile("Core/linked.json").has_value());
   EXPECT_EQ(diagnostics.Errors(), 2);
+}
+
+TEST_F(ContentFolderTest, TheApplicationsContentIsTheInstalledContentPath) {
+  Engine::ApplicationPaths paths;
+  paths.contentPath = root_;
+  Engine::Paths::Set(paths);
+  EXPECT_EQ(Engine::ContentFolder::Application().ReadResourceText("Core/v1.2"), "dotted");
+  Engine::Paths::Reset();
+  EXPECT_FALSE(Engine::Paths::Current().persistentDataPath.empty());  // defaults once reset
 }
