@@ -1,0 +1,17 @@
+#include "framework/core/logging/ConsoleOutput.h"
+
+#include "framework/core/logging/EngineConsole.h"
+
+namespace Halvorn::FilteredLogger::Output {
+
+void ConsoleOutput::Log(std::string_view message, std::uint32_t priority, Severity severity, LogContext) {
+  Log(message, priority, severity);
+}
+
+void ConsoleOutput::Log(std::string_view message, std::uint32_t, Severity severity) {
+  if (severity != Severity::Info && severity != Severity::Warning && severity != Severity::Error) return;
+  // Standard output for every severity: this output is the plain process log.
+  EngineConsole::Write(Severity::Info, message);
+}
+
+}  // namespace Halvorn::FilteredLogger::Output
