@@ -34,7 +34,11 @@ class FormatArgument {
  public:
   FormatArgument() = default;
   FormatArgument(std::nullptr_t) {}  // NOLINT: implicit, like every argument form
-  FormatArgument(bool v) : kind_(Kind::Bool) { value_.u = v ? 1 : 0; }  // NOLINT
+  // Exactly bool: pointers and lambdas must not turn into one.
+  template <std::same_as<bool> B>
+  FormatArgument(B v) : kind_(Kind::Bool) {  // NOLINT
+    value_.u = v ? 1 : 0;
+  }
   FormatArgument(char v) : kind_(Kind::Char) { value_.u = static_cast<unsigned char>(v); }  // NOLINT
   template <std::signed_integral T>
     requires(!std::is_same_v<T, char> && !std::is_same_v<T, bool>)
