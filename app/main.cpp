@@ -1,6 +1,22 @@
-#include <cstdio>
+// The desktop and headless front end.
 
-int main() {
-  std::puts("velmora");
-  return 0;
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/launch/GameRun.h"
+#include "app/launch/LaunchOptions.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const App::LaunchParse parse = App::ParseLaunchOptions(args);
+  if (!parse.options) {
+    std::cerr << "velmora: " << parse.error << "\n" << App::UsageText("velmora");
+    return App::kExitUsage;
+  }
+  if (parse.options->help) {
+    std::cout << App::UsageText("velmora");
+    return App::kExitOk;
+  }
+  return App::RunGame(*parse.options, std::cout, std::cerr);
 }

@@ -34,7 +34,7 @@ bool MainLoop::Step() {
     }
   }
   if (events_.quitRequested) {
-    Finish(LoopEnd::WindowClosed);
+    Finish(LoopEnd::PlatformQuit);
     return false;
   }
   RunFrame(events_);

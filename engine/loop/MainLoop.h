@@ -36,7 +36,7 @@ struct LoopSettings {
   std::function<bool()> endCondition;  // checked after every frame; true ends the run
 };
 
-enum class LoopEnd { NotEnded, QuitRequested, WindowClosed, FrameLimit, EndCondition };
+enum class LoopEnd { NotEnded, QuitRequested, PlatformQuit, FrameLimit, EndCondition };
 
 class MainLoop {
  public:

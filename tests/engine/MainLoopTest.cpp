@@ -187,7 +187,7 @@ TEST_F(MainLoopTest, PhasesRunInOrderWithNoticesBetweenFrames) {
       "2:Render",       "2:EndOfFrame",  "2:Quit",
   };
   EXPECT_EQ(frames_.log, expected);
-  EXPECT_EQ(loop.EndReason(), LoopEnd::WindowClosed);
+  EXPECT_EQ(loop.EndReason(), LoopEnd::PlatformQuit);
   EXPECT_EQ(loop.FramesRun(), 2);
 }
 

@@ -1,0 +1,98 @@
+#include "app/launch/GameRun.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include "engine/input/InputScript.h"
+#include "engine/loop/FrameSystem.h"
+#include "engine/loop/MainLoop.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/platform/StopSignals.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/time/Clock.h"
+
+namespace App {
+namespace {
+
+// A headless run advances this much per frame, whatever the machine's speed, so it repeats exactly.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+bool LoadInputScript(const std::filesystem::path& file, Engine::InputScript& script, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the input script '" + file.string() + "'";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string problem;
+  auto parsed = Engine::InputScript::Parse(text.str(), problem);
+  if (!parsed) {
+    error = "input script '" + file.string() + "', " + problem;
+    return false;
+  }
+  script = std::move(*parsed);
+  return true;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+  Engine::InputScript script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    if (!LoadInputScript(options.inputScript, script, error)) {
+      err << "velmora: " << error << "\n";
+      return kExitUsage;
+    }
+  }
+
+  std::filesystem::path dataDir = options.dataDir;
+  std::error_code folderError;
+  std::filesystem::create_directories(dataDir, folderError);
+  if (folderError) {
+    err << "velmora: cannot use the data folder '" << dataDir.string() << "': " << folderError.message() << "\n";
+    return kExitUsage;
+  }
+  Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(dataDir));
+
+  const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+
+  std::unique_ptr<Engine::SdlWindow> window;
+  if (!options.headless) {
+    std::string error;
+    window = Engine::SdlWindow::Create({}, error);
+    if (!window) err << "velmora: no window (" << error << "); running headless\n";
+  }
+  const bool headless = window == nullptr;
+
+  Engine::SteadyClock realClock;
+  Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
+  Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
+
+  // Until scenes are loaded here the frame system has nothing to drive.
+  Engine::IFrameSystem frameSystem;
+  Engine::StopSignalHost host(window.get());
+  Engine::LoopSettings settings;
+  settings.frameLimit = options.frames;
+  Engine::MainLoop loop(frameSystem, clock, settings, &host);
+  loop.SetInputScript(std::move(script));
+
+  out << "velmora: " << (headless ? "headless" : "window") << " run, seed " << seed << ", data in "
+      << dataDir.string() << "\n"
+      << std::flush;
+  const std::int64_t frames = loop.Run();
+  const bool saved = Engine::Preferences::Store().Save();
+  window.reset();
+  out << "velmora: ran " << frames << " frames\n" << std::flush;
+  if (!saved) {
+    err << "velmora: the preferences could not be saved\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace App
