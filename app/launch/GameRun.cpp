@@ -1,12 +1,14 @@
 #include "app/launch/GameRun.h"
 
-#include <fstream>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <random>
-#include <sstream>
 
+#include "engine/files/ApplicationPaths.h"
+#include "engine/files/FileRead.h"
 #include "engine/input/InputScript.h"
+#include "engine/loop/Application.h"
 #include "engine/loop/FrameSystem.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/SdlWindow.h"
@@ -21,15 +23,13 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 bool LoadInputScript(const std::filesystem::path& file, Engine::InputScript& script, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = Engine::ReadFileText(file);
+  if (!text) {
     error = "cannot read the input script '" + file.string() + "'";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string problem;
-  auto parsed = Engine::InputScript::Parse(text.str(), problem);
+  auto parsed = Engine::InputScript::Parse(*text, problem);
   if (!parsed) {
     error = "input script '" + file.string() + "', " + problem;
     return false;
@@ -37,6 +37,8 @@ bool LoadInputScript(const std::filesystem::path& file, Engine::InputScript& scr
   script = std::move(*parsed);
   return true;
 }
+
+bool IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
 }  // namespace
 
@@ -50,14 +52,16 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
 
-  std::filesystem::path dataDir = options.dataDir;
-  std::error_code folderError;
-  std::filesystem::create_directories(dataDir, folderError);
-  if (folderError) {
-    err << "velmora: cannot use the data folder '" << dataDir.string() << "': " << folderError.message() << "\n";
+  Engine::PathOverrides overrides;
+  overrides.dataDir = options.dataDir;
+  const Engine::ApplicationPaths paths =
+      Engine::ResolveApplicationPaths(overrides, Engine::PathEnvironment::Current());
+  if (!Engine::CreateWritableFolders(paths)) {
+    err << "velmora: cannot use the data folder '" << paths.persistentDataPath.string() << "'\n";
     return kExitUsage;
   }
-  Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(dataDir));
+  Engine::Paths::Set(paths);
+  Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(paths.persistentDataPath));
 
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
@@ -65,9 +69,16 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   if (!options.headless) {
     std::string error;
     window = Engine::SdlWindow::Create({}, error);
+    // SDL falls back to drawing off screen when there is no display; nobody would see that
+    // window, unless that driver was asked for by name.
+    if (window && IsInvisibleDriver(Engine::SdlWindow::VideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+      window.reset();
+      error = "no display";
+    }
     if (!window) err << "velmora: no window (" << error << "); running headless\n";
   }
   const bool headless = window == nullptr;
+  Engine::Application::SetHeadless(headless);
 
   Engine::SteadyClock realClock;
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
@@ -81,8 +92,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::MainLoop loop(frameSystem, clock, settings, &host);
   loop.SetInputScript(std::move(script));
 
-  out << "velmora: " << (headless ? "headless" : "window") << " run, seed " << seed << ", data in "
-      << dataDir.string() << "\n"
+  out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed "
+      << seed << ", data in " << paths.persistentDataPath.string() << "\n"
       << std::flush;
   const std::int64_t frames = loop.Run();
   const bool saved = Engine::Preferences::Store().Save();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Application.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -20,7 +21,7 @@ void MainLoop::Guarded(const char* phase, F&& call) {
 
 bool MainLoop::Step() {
   if (Ended()) return false;
-  if (quitRequested_) {
+  if (quitRequested_ || Application::QuitRequested()) {
     Finish(LoopEnd::QuitRequested);
     return false;
   }
@@ -40,7 +41,7 @@ bool MainLoop::Step() {
   RunFrame(events_);
   ++framesRun_;
 
-  if (quitRequested_) {
+  if (quitRequested_ || Application::QuitRequested()) {
     Finish(LoopEnd::QuitRequested);
   } else if (settings_.frameLimit > 0 && framesRun_ >= settings_.frameLimit) {
     Finish(LoopEnd::FrameLimit);

@@ -15,8 +15,9 @@
 //   6. LateUpdate.
 //   7. Render (window host only).
 //   8. EndOfFrame (deferred destruction and other end-of-frame work of the frame system).
-//   9. The run ends if Quit() was called, the frame limit is reached or the end condition holds;
-//      the frame system then gets ApplicationQuit, once, and no further frame runs.
+//   9. The run ends if Quit() or Application::Quit() was called, the frame limit is reached or
+//      the end condition holds; the frame system then gets ApplicationQuit, once, and no further
+//      frame runs.
 // An exception escaping a phase is reported through Diagnostics; the frame goes on.
 
 #include <cstdint>
@@ -53,7 +54,7 @@ class MainLoop {
   std::int64_t RunFrames(std::int64_t count);
   // Runs until the run ends; returns the frames run.
   std::int64_t Run();
-  // Ends the run after the frame in progress, or before the next one.
+  // Ends the run after the frame in progress, or before the next one (as Application::Quit()).
   void Quit() { quitRequested_ = true; }
 
   bool Ended() const { return end_ != LoopEnd::NotEnded; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/loop/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlKeys.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, std
     return nullptr;
   }
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
-    Diagnostics::Warning(std::string("vsync is not available: ") + SDL_GetError());
+    Diagnostics::Info(std::string("vsync is not available (") + SDL_GetError() + "); frames are paced by the clock");
   }
   return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, settings));
 }
@@ -52,6 +53,8 @@ SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowSettings& se
   float dpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
   focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  vsyncActive_ = SDL_GL_GetSwapInterval() != 0;
+  lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 SdlWindow::~SdlWindow() {
@@ -59,6 +62,17 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Screen::Reset();
+}
+
+std::string SdlWindow::VideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
+}
+
+std::string SdlWindow::Description() const {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return VideoDriver() + ", " + std::to_string(drawableWidth_) + "x" +
+         std::to_string(drawableHeight_) + " pixels, OpenGL " + (version ? version : "of unknown version");
 }
 
 void SdlWindow::UpdateSizes() {
@@ -185,17 +199,36 @@ void SdlWindow::Render() {
     SDL_Delay(16);
     return;
   }
+  DrawFrame();
+  Present();
+}
+
+void SdlWindow::DrawFrame() {
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   glClearColor(settings_.clearColor[0], settings_.clearColor[1], settings_.clearColor[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlWindow::Present() {
   SDL_GL_SwapWindow(window_);
+  if (vsyncActive_) return;
+  // Without vsync the swap returns at once; waiting here keeps the loop from running flat out.
+  constexpr int kFallbackFrameRate = 60;
+  const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : kFallbackFrameRate;
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  const std::uint64_t frameTicks = frequency / static_cast<std::uint64_t>(rate);
+  const std::uint64_t elapsed = SDL_GetPerformanceCounter() - lastPresent_;
+  if (elapsed < frameTicks) SDL_Delay(static_cast<Uint32>((frameTicks - elapsed) * 1000 / frequency));
+  lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 bool SdlWindow::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   const auto width = static_cast<std::size_t>(drawableWidth_);
   const auto height = static_cast<std::size_t>(drawableHeight_);
   std::vector<std::uint8_t> bottomUp(width * height * 4);
-  glReadBuffer(GL_FRONT);
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   if (glGetError() != GL_NO_ERROR) return false;

@@ -20,7 +20,7 @@ struct WindowSettings {
   std::string title = "Velmora";
   int width = 540;   // window points; the drawable may have more pixels on a high-DPI screen
   int height = 960;
-  bool vsync = true;
+  bool vsync = true;  // without it, Present paces to Application::TargetFrameRate() (60 by default)
   float clearColor[3] = {0.08f, 0.09f, 0.12f};  // until cameras draw, the whole frame is this colour
 };
 
@@ -33,11 +33,19 @@ class SdlWindow final : public IPlatformHost {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void PollEvents(PlatformEvents& events) override;
+  // DrawFrame, then Present.
   void Render() override;
+  void DrawFrame();
+  void Present();
 
+  // SDL's name for the video driver in use ("x11", "wayland", "offscreen", ...).
+  static std::string VideoDriver();
+  // Video driver, drawable size and GL version, for the start-up line.
+  std::string Description() const;
   int DrawableWidth() const { return drawableWidth_; }
   int DrawableHeight() const { return drawableHeight_; }
-  // Reads the last presented frame back as tightly packed RGBA rows, top row first.
+  // Reads the frame being drawn (after DrawFrame, before Present) as tightly packed RGBA rows,
+  // top row first.
   bool ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
  private:
@@ -53,6 +61,8 @@ class SdlWindow final : public IPlatformHost {
   WindowSettings settings_;
   int windowWidth_ = 1, windowHeight_ = 1;
   int drawableWidth_ = 1, drawableHeight_ = 1;
+  bool vsyncActive_ = false;
+  std::uint64_t lastPresent_ = 0;  // performance-counter reading
   bool paused_ = false;
   bool focused_ = false;
   bool mouseHeld_ = false;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Application.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -67,13 +68,11 @@ class FakeHost : public IPlatformHost {
 
 class MainLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    Input::Reset();
-  }
+  void SetUp() override { TearDown(); }
   void TearDown() override {
     Time::Reset();
     Input::Reset();
+    Application::Reset();
   }
 
   // Runs one frame per delta, advancing the clock before each.
@@ -196,6 +195,7 @@ TEST_F(MainLoopTest, RunEndsOnceForEachReason) {
     const char* name;
     LoopSettings settings;
     int quitInUpdateOfFrame;  // 0: never
+    bool quitThroughApplication;
     LoopEnd expectedEnd;
     std::int64_t expectedFrames;
   };
@@ -204,18 +204,25 @@ TEST_F(MainLoopTest, RunEndsOnceForEachReason) {
   LoopSettings condition;
   condition.endCondition = [] { return Time::FrameCount() == 4; };
   const std::vector<Case> cases = {
-      {"frameLimit", limit, 0, LoopEnd::FrameLimit, 5},
-      {"endCondition", condition, 0, LoopEnd::EndCondition, 4},
-      {"quitDuringUpdate", {}, 3, LoopEnd::QuitRequested, 3},
+      {"frameLimit", limit, 0, false, LoopEnd::FrameLimit, 5},
+      {"endCondition", condition, 0, false, LoopEnd::EndCondition, 4},
+      {"quitDuringUpdate", {}, 3, false, LoopEnd::QuitRequested, 3},
+      {"applicationQuitDuringUpdate", limit, 2, true, LoopEnd::QuitRequested, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Time::Reset();
+    Application::Reset();
     ManualClock clock(16ms);
     RecordingFrameSystem frames;
     MainLoop loop(frames, clock, c.settings);
     frames.onUpdate = [&] {
-      if (Time::FrameCount() == c.quitInUpdateOfFrame) loop.Quit();
+      if (Time::FrameCount() != c.quitInUpdateOfFrame) return;
+      if (c.quitThroughApplication) {
+        Application::Quit();
+      } else {
+        loop.Quit();
+      }
     };
     EXPECT_EQ(loop.Run(), c.expectedFrames);
     EXPECT_EQ(loop.EndReason(), c.expectedEnd);

@@ -1,0 +1,29 @@
+#include "engine/loop/Application.h"
+
+namespace Engine {
+namespace {
+
+struct ApplicationState {
+  int targetFrameRate = Application::kPlatformDefaultFrameRate;
+  bool quitRequested = false;
+  bool headless = false;
+};
+
+ApplicationState& State() {
+  static ApplicationState state;
+  return state;
+}
+
+}  // namespace
+
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : kPlatformDefaultFrameRate;
+}
+void Application::Quit() { State().quitRequested = true; }
+bool Application::QuitRequested() { return State().quitRequested; }
+bool Application::IsHeadless() { return State().headless; }
+void Application::SetHeadless(bool headless) { State().headless = headless; }
+void Application::Reset() { State() = ApplicationState{}; }
+
+}  // namespace Engine

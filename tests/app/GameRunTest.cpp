@@ -1,0 +1,71 @@
+#include "app/launch/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/files/ApplicationPaths.h"
+#include "engine/prefs/Preferences.h"
+
+namespace App {
+namespace {
+
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velmora-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+  }
+  void TearDown() override {
+    Engine::Preferences::Reset();
+    Engine::Paths::Reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  LaunchOptions Headless(std::int64_t frames) {
+    LaunchOptions options;
+    options.headless = true;
+    options.frames = frames;
+    options.dataDir = folder_ / "data";
+    options.seed = 7;
+    return options;
+  }
+
+  std::filesystem::path folder_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(GameRunTest, HeadlessRunStopsAtItsFrameLimitAndKeepsItsStore) {
+  EXPECT_EQ(RunGame(Headless(300), out_, err_), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "velmora: headless run, seed 7, data in " + (folder_ / "data").string() +
+                            "\nvelmora: ran 300 frames\n");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "preferences.sqlite"));
+}
+
+TEST_F(GameRunTest, UnusableInputScriptIsAUsageError) {
+  std::filesystem::create_directories(folder_);
+  std::ofstream(folder_ / "bad.txt") << "1 down 0 5 5\n2 tap 0 5 5\n";
+  struct Case {
+    std::filesystem::path script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder_ / "bad.txt", "input script '" + (folder_ / "bad.txt").string() + "', line 2: unknown action 'tap'"},
+      {folder_ / "missing.txt", "cannot read the input script '" + (folder_ / "missing.txt").string() + "'"},
+  };
+  for (const auto& c : cases) {
+    LaunchOptions options = Headless(10);
+    options.inputScript = c.script;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGame(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+}  // namespace
+}  // namespace App

@@ -1,0 +1,54 @@
+#include "app/launch/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace App {
+namespace {
+
+LaunchParse Parse(std::vector<std::string_view> args) { return ParseLaunchOptions(args); }
+
+TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
+  const auto parse = Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42",
+                            "--input-script", "drag.txt"});
+  ASSERT_TRUE(parse.options) << parse.error;
+  EXPECT_TRUE(parse.options->headless);
+  EXPECT_EQ(parse.options->frames, 300);
+  EXPECT_EQ(parse.options->dataDir, "/tmp/run");
+  EXPECT_EQ(parse.options->seed, 42u);
+  EXPECT_EQ(parse.options->inputScript, "drag.txt");
+  EXPECT_FALSE(parse.options->help);
+
+  const auto defaults = Parse({});
+  ASSERT_TRUE(defaults.options);
+  EXPECT_FALSE(defaults.options->headless);
+  EXPECT_EQ(defaults.options->frames, 0);
+  EXPECT_TRUE(defaults.options->dataDir.empty());
+  EXPECT_FALSE(defaults.options->seed);
+  EXPECT_TRUE(Parse({"-h"}).options->help);
+}
+
+TEST(LaunchOptions, BadArgumentsAreNamed) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames needs a whole number of frames from 1, got '0'"},
+      {{"--frames", "-5"}, "--frames needs a whole number of frames from 1, got '-5'"},
+      {{"--frames=12x"}, "--frames needs a whole number of frames from 1, got '12x'"},
+      {{"--seed", "-1"}, "--seed needs a whole number from 0, got '-1'"},
+      {{"--seed="}, "--seed needs a whole number from 0, got ''"},
+      {{"--data-dir", ""}, "--data-dir needs a non-empty path"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"run"}, "unknown option 'run'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto parse = Parse(args);
+    EXPECT_FALSE(parse.options) << message;
+    EXPECT_EQ(parse.error, message);
+  }
+}
+
+}  // namespace
+}  // namespace App

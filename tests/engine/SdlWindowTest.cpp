@@ -1,0 +1,114 @@
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+
+namespace Engine {
+namespace {
+
+// A real window under a display (Xvfb in CI when present), else SDL's off-screen driver.
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    WindowSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.vsync = false;
+    settings.clearColor[0] = 0.2f;
+    settings.clearColor[1] = 0.4f;
+    settings.clearColor[2] = 0.8f;
+    std::string error;
+    window_ = SdlWindow::Create(settings, error);
+    if (!window_) GTEST_SKIP() << "no window here: " << error;
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  std::unique_ptr<SdlWindow> window_;
+};
+
+TEST_F(SdlWindowTest, ClearsTheFrameToItsColourAndSetsTheScreenSize) {
+  EXPECT_EQ(Screen::Width(), window_->DrawableWidth());
+  EXPECT_EQ(Screen::Height(), window_->DrawableHeight());
+  window_->DrawFrame();
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(window_->ReadPixels(rgba));
+  window_->Present();
+  const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+  ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
+  stbi_write_png("window_clear.png", w, h, 4, rgba.data(), w * 4);  // to look at
+  for (std::size_t at : {std::size_t{0}, rgba.size() / 2 / 4 * 4, rgba.size() - 4}) {
+    EXPECT_NEAR(rgba[at + 0], 51, 1);
+    EXPECT_NEAR(rgba[at + 1], 102, 1);
+    EXPECT_NEAR(rgba[at + 2], 204, 1);
+  }
+}
+
+TEST_F(SdlWindowTest, TranslatesPlatformEventsForTheLoop) {
+  PlatformEvents events;
+  window_->PollEvents(events);  // whatever the window manager said at creation
+  events.Clear();
+
+  const float sx = static_cast<float>(window_->DrawableWidth()) / 64.0f;
+  const float sy = static_cast<float>(window_->DrawableHeight()) / 48.0f;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 8;
+  Push(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_RIGHT;  // only the left button is a pointer
+  Push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_AC_BACK;
+  Push(e);
+  e.key.repeat = 1;  // a held key's repeats are no new presses
+  Push(e);
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  Push(e);
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  Push(e);  // told twice, noticed once
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  Push(e);
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  Push(e);
+
+  window_->PollEvents(events);
+  const std::vector<InputEvent> expectedInput = {
+      InputEvent::Pointer(InputEventType::PointerDown, 0, {10 * sx, (48 - 8) * sy}),
+      InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape),
+      // The mouse holds pointer 0, so the finger takes the next id.
+      InputEvent::Pointer(InputEventType::PointerDown, 1, {0.5f * 64 * sx, 0.75f * 48 * sy}),
+  };
+  EXPECT_EQ(events.input, expectedInput);
+  const std::vector<ApplicationNotice> expectedNotices = {{ApplicationNoticeKind::Pause, true},
+                                                          {ApplicationNoticeKind::Pause, false}};
+  EXPECT_EQ(events.notices, expectedNotices);
+  EXPECT_TRUE(events.quitRequested);
+}
+
+}  // namespace
+}  // namespace Engine
