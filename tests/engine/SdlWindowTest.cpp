@@ -50,7 +50,8 @@ TEST_F(SdlWindowTest, ClearsTheFrameToItsColourAndSetsTheScreenSize) {
   window_->Present();
   const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
   ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
-  stbi_write_png("window_clear.png", w, h, 4, rgba.data(), w * 4);  // to look at
+  const std::string picture = ::testing::TempDir() + "window_clear.png";  // to look at
+  stbi_write_png(picture.c_str(), w, h, 4, rgba.data(), w * 4);
   for (std::size_t at : {std::size_t{0}, rgba.size() / 2 / 4 * 4, rgba.size() - 4}) {
     EXPECT_NEAR(rgba[at + 0], 51, 1);
     EXPECT_NEAR(rgba[at + 1], 102, 1);
