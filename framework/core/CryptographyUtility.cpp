@@ -109,7 +109,7 @@ std::string CryptographyUtility::MD5(std::string_view input) {
   return Digest(reinterpret_cast<const unsigned char*>(input.data()), input.size());
 }
 
-std::string CryptographyUtility::MD5(std::span<const std::byte> data) {
+std::string CryptographyUtility::MD5(std::span<const std::uint8_t> data) {
   return Digest(reinterpret_cast<const unsigned char*>(data.data()), data.size());
 }
 

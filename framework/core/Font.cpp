@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/core/UtilityLog.h"
+#include "framework/core/LogBridge.h"
 
 namespace Halvorn::Utility {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/core/UtilityLog.h"
+#include "framework/core/LogBridge.h"
 
 namespace Halvorn::Utility {
 

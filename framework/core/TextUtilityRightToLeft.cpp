@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/TextUtility.h"
-#include "framework/core/UtilityLog.h"
+#include "framework/core/LogBridge.h"
 
 // Right-to-left detection walks UTF-8 code points directly; a position is a byte offset.
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,10 @@ TEST(CryptographyUtility, TextDigestMatchesKnownVectors) {
 }
 
 TEST(CryptographyUtility, ByteDigestCoversEveryByteValue) {
-  std::vector<std::byte> data;
-  for (int i = 0; i < 256; ++i) data.push_back(static_cast<std::byte>(i));
+  std::vector<std::uint8_t> data;
+  for (int i = 0; i < 256; ++i) data.push_back(static_cast<std::uint8_t>(i));
   EXPECT_EQ(CryptographyUtility::MD5(data), "e2c865db4162bed963bfaa9ef6ac18f0");
-  EXPECT_EQ(CryptographyUtility::MD5(std::vector<std::byte>{}), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(CryptographyUtility::MD5(std::vector<std::uint8_t>{}), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 }  // namespace
