@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/files/ApplicationPaths.h"
+#include "engine/files/ContentFolder.h"
 #include "framework/core/LogBridge.h"
 
 namespace Halvorn::Utility {
@@ -15,7 +17,16 @@ std::shared_ptr<Font>& HeldFont() {
   return font;
 }
 
-std::shared_ptr<Font> LoadBuiltInFont() { return Font::FromFile(HALVORN_ASSETS_DIR "/fonts/DejaVuSans.ttf"); }
+constexpr const char* kBuiltInFontResource = "fonts/DejaVuSans";
+
+std::shared_ptr<Font> LoadBuiltInFont() {
+  auto bytes = Engine::ContentFolder(Engine::Paths::Current().contentPath).ReadResourceBytes(kBuiltInFontResource);
+  if (!bytes) {
+    detail::LogError(std::string("The built-in font resource ") + kBuiltInFontResource + " is missing");
+    return nullptr;
+  }
+  return Font::FromBytes(std::move(*bytes), kBuiltInFontResource);
+}
 
 }  // namespace
 

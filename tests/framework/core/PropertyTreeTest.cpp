@@ -1,5 +1,3 @@
-#include "framework/core/PropertyTree.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/JsonProperty.h"
+#include "framework/core/PropertyTree.h"
 #include "tests/framework/core/CapturedDiagnostics.h"
 
 using Halvorn::PropertyTree;
@@ -82,8 +81,10 @@ TEST(PropertyTree, AddRefusesKeysAlreadyUsedOnTheNode) {
     int operation;  // 0 AddProperty(text), 1 AddProperty(object), 2 AddPropertyTree
     const std::string& message;
   } cases[] = {
-      {"text onto property", false, 0, propertyMessage}, {"text onto tree", true, 0, propertyMessage},
-      {"object onto property", false, 1, propertyMessage}, {"tree onto property", false, 2, treeMessage},
+      {"text onto property", false, 0, propertyMessage},
+      {"text onto tree", true, 0, propertyMessage},
+      {"object onto property", false, 1, propertyMessage},
+      {"tree onto property", false, 2, treeMessage},
       {"tree onto tree", true, 2, treeMessage},
   };
   for (const Case& c : cases) {
@@ -197,8 +198,9 @@ TEST_F(PropertyTreeUpdate, MergesValuesSubtreesNullAndLiteralKeys) {
 
   config->Update(patch);
 
-  EXPECT_EQ(Text(*config), "{version=2;name=game;legacy=null;a/b=literal;ads={enabled=true;interval=30;};fresh={k=v;};}");
-  EXPECT_EQ(config->GetPropertyTree("fresh"), fresh);        // adopted, not copied
+  EXPECT_EQ(Text(*config),
+            "{version=2;name=game;legacy=null;a/b=literal;ads={enabled=true;interval=30;};fresh={k=v;};}");
+  EXPECT_EQ(config->GetPropertyTree("fresh"), fresh);  // adopted, not copied
   EXPECT_EQ(config->GetProperty("a/b"), patch.GetProperty("a/b"));
   EXPECT_TRUE(diagnostics.warnings.empty());
 }
@@ -209,8 +211,11 @@ TEST_F(PropertyTreeUpdate, ValueEventsSeeTheWholeMergeAndEachNodeChangesOnce) {
   version->ValueChanged.Connect([&](const std::string& v) {
     log.push_back("version=" + v + " while ads/enabled=" + config->GetProperty("ads/enabled")->Value());
   });
-  version->ValueChangedFrom.Connect([&](const std::string& v, const std::string& p) { log.push_back("from " + v + "<-" + p); });
-  config->GetProperty("ads/enabled")->ValueChanged.Connect([&](const std::string& v) { log.push_back("enabled=" + v); });
+  version->ValueChangedFrom.Connect(
+      [&](const std::string& v, const std::string& p) { log.push_back("from " + v + "<-" + p); });
+  config->GetProperty("ads/enabled")->ValueChanged.Connect([&](const std::string& v) {
+    log.push_back("enabled=" + v);
+  });
   config->ObjectChanged.Connect([&] { log.push_back("config changed"); });
   config->GetPropertyTree("ads")->ObjectChanged.Connect([&] { log.push_back("ads changed"); });
 
@@ -242,7 +247,8 @@ TEST_F(PropertyTreeUpdate, ValueOtherThanNullKeepsSubtreeAndWarns) {
   config->Update(patch);
   EXPECT_NE(config->GetPropertyTree("ads"), nullptr);
   EXPECT_EQ(diagnostics.warnings,
-            (std::vector<std::string>{"The change from PropertyTree to Property is not supported for values other than 'null'!"}));
+            (std::vector<std::string>{
+                "The change from PropertyTree to Property is not supported for values other than 'null'!"}));
 }
 
 TEST_F(PropertyTreeUpdate, QuotedNullTextIsStoredButJsonNullDeletes) {

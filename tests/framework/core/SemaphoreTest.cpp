@@ -1,9 +1,9 @@
-#include "framework/core/Semaphore.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "framework/core/Semaphore.h"
 
 using Halvorn::Semaphore;
 

@@ -1,5 +1,3 @@
-#include "framework/core/SmartProperty.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/core/SmartProperty.h"
 
 using Halvorn::ISmartProperty;
 using Halvorn::SmartProperty;
@@ -18,10 +18,10 @@ class LoggedProperty : public SmartProperty<std::string> {
  public:
   explicit LoggedProperty(std::string value) : SmartProperty<std::string>(std::move(value)) {
     ValueChanged.Connect([this](const std::string& v) { log.push_back("typed " + v); });
-    ValueChangedFrom.Connect([this](const std::string& v, const std::string& p) { log.push_back("from " + v + "<-" + p); });
-    static_cast<ISmartProperty&>(*this).ValueChanged.Connect([this](ISmartProperty& p) {
-      log.push_back("untyped " + p.ToString() + (&p == this ? " self" : " other"));
-    });
+    ValueChangedFrom.Connect(
+        [this](const std::string& v, const std::string& p) { log.push_back("from " + v + "<-" + p); });
+    static_cast<ISmartProperty&>(*this).ValueChanged.Connect(
+        [this](ISmartProperty& p) { log.push_back("untyped " + p.ToString() + (&p == this ? " self" : " other")); });
   }
   std::vector<std::string> log;
 

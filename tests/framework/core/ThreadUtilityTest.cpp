@@ -1,5 +1,3 @@
-#include "framework/core/ThreadUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/ThreadUtility.h"
 #include "tests/framework/core/LogCapture.h"
 
 namespace Halvorn::Utility {
@@ -181,14 +180,11 @@ TEST_F(ThreadUtilityTest, WorkerWithoutMethodLogsAnErrorAndSkipsTheCallback) {
 TEST_F(ThreadUtilityTest, AsyncWorkerWaitsForItsTaskAndReportsCancellationWithoutError) {
   std::promise<void> calledBack;
   ThreadUtility::RunMethodInThreadAsync(
-      "Cancelled",
-      [] {
-        return std::async(std::launch::async, [] { throw TaskCanceledError(); });
-      },
+      "Cancelled", [] { return std::async(std::launch::async, [] { throw TaskCanceledError(); }); },
       [&] { calledBack.set_value(); });
   calledBack.get_future().wait();
   EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"[Thread / Cancelled] Started",
-                                                        "[Thread / Cancelled] Result: Async task cancelled."}));
+                                                       "[Thread / Cancelled] Result: Async task cancelled."}));
 
   LogCapture log;
   std::promise<void> done;
