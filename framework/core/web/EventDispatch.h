@@ -1,0 +1,45 @@
+#pragma once
+// Delivers a request's events either at once on the raising thread or through the main-thread
+// queue. A queued delivery whose owner has been destroyed meanwhile is dropped, so a request may
+// be destroyed on the main thread while its events wait in the queue.
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Diagnostics.h"
+#include "framework/core/ThreadUtility.h"
+
+namespace Halvorn::Web::detail {
+
+class EventDispatch {
+ public:
+  EventDispatch() = default;
+  EventDispatch(const EventDispatch&) = delete;
+  EventDispatch& operator=(const EventDispatch&) = delete;
+
+  // A delivery that throws is reported and goes no further.
+  void Deliver(bool onMainThread, std::function<void()> delivery) const {
+    if (!onMainThread) {
+      RunGuarded(delivery);
+      return;
+    }
+    Utility::ThreadUtility::ExecuteOnMainThread(
+        [owner = std::weak_ptr<const int>(alive_), delivery = std::move(delivery)] {
+          if (owner.lock()) RunGuarded(delivery);
+        });
+  }
+
+ private:
+  static void RunGuarded(const std::function<void()>& delivery) {
+    try {
+      delivery();
+    } catch (...) {
+      Engine::Diagnostics::ReportCurrentException("web event delivery");
+    }
+  }
+
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+};
+
+}  // namespace Halvorn::Web::detail

@@ -1,0 +1,205 @@
+#include "framework/core/web/FileDownloadRequest.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "framework/core/LogBridge.h"
+#include "framework/core/web/FileDownloaderStatusCode.h"
+
+namespace Halvorn::Web {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> dispatchToMainThreadByDefault{false};
+constexpr auto kWatchPeriod = std::chrono::milliseconds(500);
+constexpr int kWatchPeriodMs = 500;
+
+// Beside the destination, so that the final rename stays on one file system.
+std::string TemporaryPathBeside(const std::string& destination) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (std::uint64_t bits = random(); suffix.size() < 16; bits >>= 4) suffix += kHex[bits & 0xF];
+  return destination + "." + suffix + ".part";
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+std::string AlreadyExistsMessage(const std::string& destination) {
+  return "Destination target file (" + destination +
+         ") exists. Set OverwriteIfExists to true, if you want to enable file overwrites.";
+}
+
+std::string IoFailureMessage(const std::string& detail) {
+  return "Unhandled IO exception during file download.\n" + detail + " ";
+}
+
+}  // namespace
+
+FileDownloadRequest::FileDownloadRequest(std::string fileUrl, std::string destinationPath, int timeout)
+    : fileUrl_(std::move(fileUrl)),
+      destinationPath_(std::move(destinationPath)),
+      dispatchEventsInMainThread_(dispatchToMainThreadByDefault.load()) {
+  request_.SetTimeout(timeout);
+}
+
+FileDownloadRequest::FileDownloadRequest(std::string fileUrl, std::string destinationPath, int timeout,
+                                         std::string invalidReason)
+    : FileDownloadRequest(std::move(fileUrl), std::move(destinationPath), timeout) {
+  invalidReason_ = std::move(invalidReason);
+}
+
+FileDownloadRequest::~FileDownloadRequest() {
+  request_.CancelAsync();
+  if (!worker_.joinable()) return;
+  if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
+  else worker_.join();
+}
+
+bool FileDownloadRequest::DispatchEventsToMainThreadByDefault() { return dispatchToMainThreadByDefault.load(); }
+void FileDownloadRequest::SetDispatchEventsToMainThreadByDefault(bool v) { dispatchToMainThreadByDefault.store(v); }
+
+std::optional<std::string> FileDownloadRequest::Error() const {
+  std::lock_guard lock(mutex_);
+  return error_;
+}
+
+void FileDownloadRequest::StartDownload() {
+  if (started_.exchange(true)) {
+    Halvorn::detail::LogWarning("The download of " + fileUrl_ + " was already started.");
+    return;
+  }
+  if (invalidReason_) {
+    FailRequest(*invalidReason_, FileDownloaderStatusCode::BadWebRequest);
+    return;
+  }
+  std::error_code ec;
+  if (!OverwriteIfExists() && fs::exists(destinationPath_, ec)) {
+    FailRequest(AlreadyExistsMessage(destinationPath_), FileDownloaderStatusCode::FileAlreadyExist);
+    return;
+  }
+  const fs::path parent = fs::path(destinationPath_).parent_path();
+  if (!parent.empty() && !fs::exists(parent, ec)) fs::create_directories(parent, ec);
+  if (ec) {
+    FailRequest(IoFailureMessage(ec.message()), FileDownloaderStatusCode::FileSaveFailed);
+    return;
+  }
+  try {
+    worker_ = std::thread([this] { Download(); });
+  } catch (const std::system_error& e) {
+    FailRequest("Unhandled exception during file download.\n" + std::string(e.what()) + " ",
+                FileDownloaderStatusCode::FileSaveFailed);
+  }
+}
+
+void FileDownloadRequest::Download() {
+  const std::string temporaryPath = TemporaryPathBeside(destinationPath_);
+  try {
+    periodsWithoutProgress_.store(0);
+    const bool started = request_.DownloadFileAsync(
+        fileUrl_, temporaryPath, [this](int percentage) { OnProgress(percentage); },
+        [this](const CoreWebClient::Outcome& outcome) {
+          std::lock_guard lock(mutex_);
+          outcome_ = outcome;
+          outcomeArrived_.notify_all();
+        });
+    if (!started) {
+      FailRequest("The download client is busy.", FileDownloaderStatusCode::UnknownError);
+      return;
+    }
+    // Inactivity watch: every progress report resets the count of quiet periods.
+    const int quietPeriodsAllowed = Timeout() / kWatchPeriodMs;
+    std::unique_lock lock(mutex_);
+    while (!outcome_ && periodsWithoutProgress_.load() <= quietPeriodsAllowed) {
+      if (outcomeArrived_.wait_for(lock, kWatchPeriod, [this] { return outcome_.has_value(); })) break;
+      periodsWithoutProgress_.fetch_add(1);
+    }
+    if (!outcome_) {
+      // Quiet for the whole time-out: the client's own outcome (a cancel) is not reported, but
+      // it is awaited so that the temporary file is closed before it is deleted.
+      request_.CancelAsync();
+      outcomeArrived_.wait(lock, [this] { return outcome_.has_value(); });
+      lock.unlock();
+      RemoveQuietly(temporaryPath);
+      FailRequest("Request timed out.", FileDownloaderStatusCode::Timeout);
+      return;
+    }
+    const CoreWebClient::Outcome outcome = *outcome_;
+    lock.unlock();
+    Settle(outcome, temporaryPath);
+  } catch (const std::exception& e) {
+    RemoveQuietly(temporaryPath);
+    FailRequest("Unhandled exception during file download.\n" + std::string(e.what()) + " ",
+                FileDownloaderStatusCode::FileSaveFailed);
+  }
+}
+
+void FileDownloadRequest::Settle(const CoreWebClient::Outcome& outcome, const std::string& temporaryPath) {
+  if (outcome.cancelled || outcome.timedOut || outcome.error) {
+    RemoveQuietly(temporaryPath);
+    if (outcome.cancelled) {
+      FailRequest("Request has been cancelled.", FileDownloaderStatusCode::WebRequestCanceled);
+    } else if (outcome.timedOut) {
+      FailRequest("Request timed out.", FileDownloaderStatusCode::Timeout);
+    } else if (outcome.fileError == ENOSPC || outcome.fileError == EDQUOT) {
+      FailRequest("There is no space on the disk to download the file", FileDownloaderStatusCode::NoSpaceOnDisk);
+    } else if (outcome.fileError != 0) {
+      FailRequest(IoFailureMessage(*outcome.error), FileDownloaderStatusCode::FileSaveFailed);
+    } else {
+      FailRequest(*outcome.error, FileDownloaderStatusCode::AnalyzeHttpStatusCode(request_.StatusCode()));
+    }
+    return;
+  }
+  std::error_code ec;
+  if (!OverwriteIfExists() && fs::exists(destinationPath_, ec)) {
+    RemoveQuietly(temporaryPath);
+    FailRequest(AlreadyExistsMessage(destinationPath_), FileDownloaderStatusCode::FileAlreadyExist);
+    return;
+  }
+  fs::rename(temporaryPath, destinationPath_, ec);
+  if (ec) {
+    RemoveQuietly(temporaryPath);
+    FailRequest(IoFailureMessage(ec.message()), FileDownloaderStatusCode::FileSaveFailed);
+    return;
+  }
+  Succeed();
+}
+
+void FileDownloadRequest::OnProgress(int percentage) {
+  periodsWithoutProgress_.store(0);
+  const float progress = static_cast<float>(percentage) / 100.0f;
+  downloadProgress_.store(progress);
+  const bool toMain = DispatchEventsInMainThread();
+  dispatch_.Deliver(toMain, [this] { DownloadProgressChanged.Raise(); });
+  dispatch_.Deliver(toMain, [this, progress] { DownloadProgressChangedTo.Raise(progress); });
+}
+
+void FileDownloadRequest::Succeed() {
+  statusCode_.store(FileDownloaderStatusCode::Success);
+  completed_.store(true);
+  const bool toMain = DispatchEventsInMainThread();
+  dispatch_.Deliver(toMain, [this] { Succeded.Raise(); });
+  dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
+}
+
+void FileDownloadRequest::FailRequest(std::string errorMessage, int statusCode) {
+  {
+    std::lock_guard lock(mutex_);
+    error_ = std::move(errorMessage);
+  }
+  statusCode_.store(statusCode == FileDownloaderStatusCode::Success ? FileDownloaderStatusCode::UnknownError
+                                                                    : statusCode);
+  completed_.store(true);
+  const bool toMain = DispatchEventsInMainThread();
+  dispatch_.Deliver(toMain, [this] { Failed.Raise(); });
+  dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
+}
+
+}  // namespace Halvorn::Web
