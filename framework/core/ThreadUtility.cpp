@@ -5,7 +5,7 @@
 #include <atomic>
 #include <utility>
 
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
 namespace {
@@ -59,20 +59,20 @@ void NameCurrentThread(const std::string& name) {
 void RunWorker(const std::string& name, const std::function<std::string()>& body,
                const ThreadUtility::Callback& callback) {
   NameCurrentThread(name);
-  detail::LogInfo("[Thread / " + name + "] Started");
+  Log::Info("[Thread / " + name + "] Started");
   std::string result;
   try {
     result = body();
   } catch (...) {
-    detail::LogError("Exception while executing thread:\n" + DescribeCurrentException());
+    Log::Error("Exception while executing thread:\n" + DescribeCurrentException());
     result = "Unexpected error";
   }
-  detail::LogInfo("[Thread / " + name + "] Result: " + result);
+  Log::Info("[Thread / " + name + "] Result: " + result);
   if (!callback) return;
   try {
     callback();
   } catch (...) {
-    detail::LogError("Exception in the callback of thread " + name + ":\n" + DescribeCurrentException());
+    Log::Error("Exception in the callback of thread " + name + ":\n" + DescribeCurrentException());
   }
 }
 
@@ -80,7 +80,7 @@ std::thread::id StartWorker(std::string name, bool hasMethod, std::function<std:
                             ThreadUtility::Callback callback) {
   std::thread thread([name = std::move(name), hasMethod, body = std::move(body), callback = std::move(callback)] {
     if (!hasMethod) {
-      detail::LogError("Target method passed to the thread is null");
+      Log::Error("Target method passed to the thread is null");
       return;
     }
     RunWorker(name, body, callback);
@@ -102,7 +102,7 @@ bool ThreadUtility::IsMainThread() {
 void ThreadUtility::ExecuteOnMainThread(Callback callback) {
   if (!callback) return;
   if (IsMainThread()) {
-    if (!wasDispatched.load(std::memory_order_acquire)) detail::LogWarning(kNeverDispatchedWarning);
+    if (!wasDispatched.load(std::memory_order_acquire)) Log::Warning(kNeverDispatchedWarning);
     callback();
     return;
   }
@@ -119,7 +119,7 @@ void ThreadUtility::InvokeAwaitingCallbacks() {
     try {
       node->callback();
     } catch (...) {
-      detail::LogError("Exception in a callback queued for the main thread:\n" + DescribeCurrentException());
+      Log::Error("Exception in a callback queued for the main thread:\n" + DescribeCurrentException());
     }
     Node* next = node->next;
     delete node;

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
-#include "framework/core/LogBridge.h"
+#include "framework/core/FileUtility.h"
+#include "framework/core/Log.h"
 #include "framework/core/web/FileDownloaderStatusCode.h"
+#include "framework/core/web/UrlText.h"
 
 namespace Halvorn::Web {
 namespace {
@@ -50,17 +53,39 @@ FileDownloadRequest::FileDownloadRequest(std::string fileUrl, std::string destin
   request_.SetTimeout(timeout);
 }
 
-FileDownloadRequest::FileDownloadRequest(std::string fileUrl, std::string destinationPath, int timeout,
-                                         std::string invalidReason)
-    : FileDownloadRequest(std::move(fileUrl), std::move(destinationPath), timeout) {
-  invalidReason_ = std::move(invalidReason);
+FileDownloadRequest::FileDownloadRequest(std::string fileUrl, std::string destinationPath,
+                                         Utility::TargetDirectory targetDirectory, int timeout)
+    : FileDownloadRequest(fileUrl, Resolve(fileUrl, destinationPath, targetDirectory), timeout) {}
+
+FileDownloadRequest::FileDownloadRequest(std::string fileUrl, Utility::TargetDirectory targetDirectory, int timeout)
+    : FileDownloadRequest(fileUrl, Resolve(fileUrl, std::nullopt, targetDirectory), timeout) {}
+
+FileDownloadRequest::FileDownloadRequest(std::string fileUrl, Destination destination, int timeout)
+    : FileDownloadRequest(std::move(fileUrl), std::move(destination.path), timeout) {
+  invalidReason_ = std::move(destination.invalidReason);
+}
+
+FileDownloadRequest::Destination FileDownloadRequest::Resolve(const std::string& fileUrl,
+                                                              const std::optional<std::string>& relativePath,
+                                                              Utility::TargetDirectory targetDirectory) {
+  const std::optional<std::string> name = relativePath ? relativePath : FileNameFromUrl(fileUrl);
+  if (!name) return {"", "No file name can be taken from the address " + fileUrl};
+  std::optional<std::string> path;
+  try {
+    path = Utility::FileUtility::GetGlobalPathToFile(*name, targetDirectory);
+  } catch (const std::out_of_range&) {
+  }
+  if (!path) return {"", "The destination " + *name + " of " + fileUrl + " is outside its folder."};
+  return {*path, std::nullopt};
 }
 
 FileDownloadRequest::~FileDownloadRequest() {
   request_.CancelAsync();
   if (!worker_.joinable()) return;
-  if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
-  else worker_.join();
+  if (worker_.get_id() == std::this_thread::get_id())
+    worker_.detach();
+  else
+    worker_.join();
 }
 
 bool FileDownloadRequest::DispatchEventsToMainThreadByDefault() { return dispatchToMainThreadByDefault.load(); }
@@ -73,7 +98,7 @@ std::optional<std::string> FileDownloadRequest::Error() const {
 
 void FileDownloadRequest::StartDownload() {
   if (started_.exchange(true)) {
-    Halvorn::detail::LogWarning("The download of " + fileUrl_ + " was already started.");
+    Log::Warning("The download of " + fileUrl_ + " was already started.");
     return;
   }
   if (invalidReason_) {

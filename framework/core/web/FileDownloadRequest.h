@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/Event.h"
+#include "framework/core/TargetDirectory.h"
 #include "framework/core/web/CoreWebClient.h"
 #include "framework/core/web/EventDispatch.h"
 
@@ -23,11 +24,18 @@ class FileDownloadRequest {
  public:
   // `timeout` in milliseconds without progress; below 1 keeps the default 60000.
   FileDownloadRequest(std::string fileUrl, std::string destinationPath, int timeout = 0);
+  // The destination relative to one of the application's folders.
+  FileDownloadRequest(std::string fileUrl, std::string destinationPath, Utility::TargetDirectory targetDirectory,
+                      int timeout = 0);
+  // The destination named after the last segment of the address's path, in the given folder. A
+  // segment that is no safe file name (see FileNameFromUrl) makes the download fail on start.
+  FileDownloadRequest(std::string fileUrl, Utility::TargetDirectory targetDirectory, int timeout = 0);
   ~FileDownloadRequest();
   FileDownloadRequest(const FileDownloadRequest&) = delete;
   FileDownloadRequest& operator=(const FileDownloadRequest&) = delete;
 
   const std::string& FileUrl() const { return fileUrl_; }
+  // Empty when it could not be derived.
   const std::string& DestinationPath() const { return destinationPath_; }
   int Timeout() const { return request_.Timeout(); }
 
@@ -56,8 +64,13 @@ class FileDownloadRequest {
   Engine::Event<> Executed;
 
  private:
-  // Builds a request whose destination could not be derived: starting it fails with `reason`.
-  FileDownloadRequest(std::string fileUrl, std::string destinationPath, int timeout, std::string invalidReason);
+  struct Destination {
+    std::string path;
+    std::optional<std::string> invalidReason;  // set when no path could be derived
+  };
+  static Destination Resolve(const std::string& fileUrl, const std::optional<std::string>& relativePath,
+                             Utility::TargetDirectory targetDirectory);
+  FileDownloadRequest(std::string fileUrl, Destination destination, int timeout);
 
   void Download();
   void Settle(const CoreWebClient::Outcome& outcome, const std::string& temporaryPath);

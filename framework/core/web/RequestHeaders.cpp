@@ -58,8 +58,8 @@ bool HeaderNamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-PreparedHeaders PrepareHeaders(const std::vector<std::pair<std::string, std::string>>& custom,
-                               std::string contentType, const std::optional<std::string>& authorization) {
+PreparedHeaders PrepareHeaders(const std::vector<std::pair<std::string, std::string>>& custom, std::string contentType,
+                               const std::optional<std::string>& authorization) {
   PreparedHeaders out;
   out.contentType = std::move(contentType);
   const bool hasAuthorization = authorization && !authorization->empty();

@@ -22,7 +22,7 @@ struct PreparedHeaders {
 // integer, Date or If-Modified-Since is not a date, or Keep-Alive is not "true" or "false".
 // Content-Length only has to parse: the body's real size is what is sent. Authorization, when
 // not empty, is added last so that it wins over a custom one.
-PreparedHeaders PrepareHeaders(const std::vector<std::pair<std::string, std::string>>& custom,
-                               std::string contentType, const std::optional<std::string>& authorization);
+PreparedHeaders PrepareHeaders(const std::vector<std::pair<std::string, std::string>>& custom, std::string contentType,
+                               const std::optional<std::string>& authorization);
 
 }  // namespace Halvorn::Web

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 #include "framework/core/web/Curl.h"
 #include "framework/core/web/RequestHeaders.h"
 
@@ -92,8 +92,10 @@ WebRequest::WebRequest(std::string url, std::shared_ptr<const IWebRequestPayload
 WebRequest::~WebRequest() {
   Abort();
   if (!worker_.joinable()) return;
-  if (worker_.get_id() == std::this_thread::get_id()) worker_.detach();
-  else worker_.join();
+  if (worker_.get_id() == std::this_thread::get_id())
+    worker_.detach();
+  else
+    worker_.join();
 }
 
 bool WebRequest::DispatchEventsToMainThreadByDefault() { return dispatchToMainThreadByDefault.load(); }
@@ -139,7 +141,7 @@ void WebRequest::Send(Callback callback) {
     callback_ = std::move(callback);
   }
   if (inFlight_.load()) {
-    Halvorn::detail::LogWarning("The web request to " + url_ + " is already in flight; only its callback was replaced.");
+    Log::Warning("The web request to " + url_ + " is already in flight; only its callback was replaced.");
     return;
   }
   auto prepared = std::make_shared<Prepared>();
@@ -178,11 +180,11 @@ void WebRequest::Run(std::shared_ptr<const Prepared> prepared) {
   try {
     response = Perform(*prepared);
   } catch (const std::exception& e) {
-    Halvorn::detail::LogError("Unhandled exception with request (std::exception)\n" + std::string(e.what()));
+    Log::Error("Unhandled exception with request (std::exception)\n" + std::string(e.what()));
     response = WebResponse();
     response.message = e.what();
   } catch (...) {
-    Halvorn::detail::LogError("Unhandled exception with request (unknown)\nunknown exception");
+    Log::Error("Unhandled exception with request (unknown)\nunknown exception");
     response = WebResponse();
   }
   Finish(std::move(response), prepared->toMainThread);
@@ -203,7 +205,8 @@ WebResponse WebRequest::Perform(const Prepared& prepared) {
   transfer.abort = &abort_;
 
   detail::CurlList headers;
-  if (!prepared.headers.contentType.empty()) detail::AppendHeader(headers, "Content-Type: " + prepared.headers.contentType);
+  if (!prepared.headers.contentType.empty())
+    detail::AppendHeader(headers, "Content-Type: " + prepared.headers.contentType);
   // libcurl would otherwise wait for "100 Continue" before sending larger bodies.
   if (!HasHeaderLine(prepared.headers.lines, "Expect")) detail::AppendHeader(headers, "Expect:");
   for (const auto& line : prepared.headers.lines) detail::AppendHeader(headers, line);

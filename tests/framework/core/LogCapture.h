@@ -1,64 +1,68 @@
 #pragma once
-// Records every framework log line for a test, from any thread, and restores the default output
-// when it dies.
+// Gives a test a fresh framework logger whose only output records every line, from any thread;
+// the logger is reset again when the capture dies.
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "engine/core/Diagnostics.h"
+#include "framework/core/Log.h"
+#include "tests/framework/core/logging/LoggerTestSupport.h"
 
 namespace Halvorn::Testing {
-
-struct LogLine {
-  Engine::Severity severity;
-  std::string message;
-};
 
 class LogCapture {
  public:
   LogCapture() {
-    Engine::Diagnostics::SetSink([this](Engine::Severity severity, std::string_view message) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({severity, std::string(message)});
-      changed_.notify_all();
-    });
+    Log::Reset();
+    FilteredLogger::LoggerOutputInitializer::ClearLoaderTypes();
+    Log::Create();
+    config_ = std::make_shared<TestOutputConfig>();
+    config_->DisablingBuiltIn();
+    Log::AddConfig(config_);
+    output_ = OutputOf(*Log::Logger(), *config_);
   }
-  ~LogCapture() { Engine::Diagnostics::SetSink({}); }
+  ~LogCapture() {
+    Log::Reset();
+    FilteredLogger::LoggerOutputInitializer::ClearLoaderTypes();
+  }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<LogLine> Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
+  // Lines recorded since the last Clear.
+  std::vector<RecordedLine> Lines() const {
+    auto lines = output_->Lines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(cleared_, lines.size())));
+    return lines;
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
-    for (auto& line : Lines()) out.push_back(line.message);
+    for (const auto& line : Lines()) out.push_back(line.message);
     return out;
   }
-  int Count(Engine::Severity severity) const {
+  int Count(Severity severity) const {
     int n = 0;
-    for (auto& line : Lines()) n += line.severity == severity ? 1 : 0;
+    for (const auto& line : Lines()) n += line.severity == severity ? 1 : 0;
     return n;
   }
+  void Clear() { cleared_ = output_->Lines().size(); }
   // Waits until a line equal to `message` has been logged; the bound only keeps a broken build
   // from hanging.
   bool WaitFor(const std::string& message) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
-      for (auto& line : lines_)
-        if (line.message == message) return true;
-      return false;
-    });
+    for (int i = 0; i < 10000; ++i) {
+      for (const auto& m : Messages())
+        if (m == message) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
  private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<LogLine> lines_;
+  std::shared_ptr<TestOutputConfig> config_;
+  std::shared_ptr<RecordingOutput> output_;
+  std::size_t cleared_ = 0;
 };
 
 }  // namespace Halvorn::Testing

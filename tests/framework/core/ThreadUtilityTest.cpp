@@ -12,7 +12,7 @@
 namespace Halvorn::Utility {
 namespace {
 
-using Engine::Severity;
+using FilteredLogger::Severity;
 using Testing::LogCapture;
 
 class ThreadUtilityTest : public ::testing::Test {
@@ -160,12 +160,12 @@ TEST_F(ThreadUtilityTest, WorkerLogsStartFailureAndResultThenCallsBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
+    log_.Clear();
     std::promise<void> calledBack;
     ThreadUtility::RunMethodInThread(c.name, c.method, [&] { calledBack.set_value(); });
     calledBack.get_future().wait();
-    EXPECT_EQ(log.Messages(), c.expectedLog);
-    EXPECT_EQ(log.Count(Severity::Error), c.expectedErrors);
+    EXPECT_EQ(log_.Messages(), c.expectedLog);
+    EXPECT_EQ(log_.Count(Severity::Error), c.expectedErrors);
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(ThreadUtilityTest, AsyncWorkerWaitsForItsTaskAndReportsCancellationWithou
   EXPECT_EQ(log_.Messages(), (std::vector<std::string>{"[Thread / Cancelled] Started",
                                                        "[Thread / Cancelled] Result: Async task cancelled."}));
 
-  LogCapture log;
+  log_.Clear();
   std::promise<void> done;
   std::atomic<bool> taskRan{false};
   ThreadUtility::RunMethodInThreadAsync(
@@ -196,7 +196,7 @@ TEST_F(ThreadUtilityTest, AsyncWorkerWaitsForItsTaskAndReportsCancellationWithou
         done.set_value();
       });
   done.get_future().wait();
-  EXPECT_EQ(log.Messages().back(), "[Thread / Awaits] Result: Success");
+  EXPECT_EQ(log_.Messages().back(), "[Thread / Awaits] Result: Success");
 }
 
 }  // namespace

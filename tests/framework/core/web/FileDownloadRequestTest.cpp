@@ -1,5 +1,3 @@
-#include "framework/core/web/FileDownloadRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +6,10 @@
 #include <random>
 #include <sstream>
 
+#include "engine/files/ApplicationPaths.h"
+#include "framework/core/Application.h"
 #include "framework/core/ThreadUtility.h"
+#include "framework/core/web/FileDownloadRequest.h"
 #include "framework/core/web/FileDownloaderStatusCode.h"
 #include "tests/framework/core/web/LocalHttpServer.h"
 
@@ -161,8 +162,7 @@ TEST_F(FileDownloadRequestTest, EachServerBehaviourEndsWithOneOutcomeAndItsCode)
     }
     // No temporary file is left beside the destination, whatever the outcome.
     if (fs::exists(destination.parent_path())) {
-      for (const auto& entry : fs::directory_iterator(destination.parent_path()))
-        EXPECT_EQ(entry.path(), destination);
+      for (const auto& entry : fs::directory_iterator(destination.parent_path())) EXPECT_EQ(entry.path(), destination);
     }
     if (success) {
       EXPECT_EQ(request.DownloadProgress(), 1.0f);
@@ -200,6 +200,62 @@ TEST_F(FileDownloadRequestTest, ProgressRisesToOneAndTimeoutDefaultsBelowOne) {
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 1.0f);
   EXPECT_EQ(log.progress, static_cast<int>(progress.size()));
+}
+
+TEST_F(FileDownloadRequestTest, DestinationInAnApplicationFolderStaysInsideIt) {
+  const fs::path persistent = folder_ / "persistent";
+  fs::create_directories(persistent);
+  Engine::Paths::Set({folder_ / "content", persistent, folder_ / "cache"});
+  Hostix::Application::ResetForTests();
+  Hostix::Application::CacheRuntimeValues();
+  using Utility::TargetDirectory;
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<FileDownloadRequest>()> make;
+    std::optional<fs::path> expected;  // nothing: refused before any transfer
+  };
+  const std::vector<Case> cases = {
+      {"named after the address",
+       [&] {
+         return std::make_unique<FileDownloadRequest>(server_.Url("/file?name=../x"),
+                                                      TargetDirectory::PersistentDataPath);
+       },
+       persistent / "file"},
+      {"relative path",
+       [&] {
+         return std::make_unique<FileDownloadRequest>(server_.Url("/file"), "sub/a.bin",
+                                                      TargetDirectory::PersistentDataPath, 500);
+       },
+       persistent / "sub" / "a.bin"},
+      {"address without a file name",
+       [&] { return std::make_unique<FileDownloadRequest>(server_.Url("/a/.."), TargetDirectory::PersistentDataPath); },
+       std::nullopt},
+      {"relative path leaving the folder",
+       [&] {
+         return std::make_unique<FileDownloadRequest>(server_.Url("/file"), "../escape.bin",
+                                                      TargetDirectory::PersistentDataPath);
+       },
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = c.make();
+    EventLog log;
+    Watch(*request, log);
+    request->StartDownload();
+    DrainUntilExecuted(log);
+    if (c.expected) {
+      EXPECT_EQ(request->StatusCode(), FileDownloaderStatusCode::Success);
+      EXPECT_EQ(fs::path(request->DestinationPath()), *c.expected);
+      EXPECT_EQ(ReadFile(*c.expected), "hello world");
+    } else {
+      EXPECT_EQ(request->StatusCode(), FileDownloaderStatusCode::BadWebRequest);
+      EXPECT_EQ(log.order, (std::vector<std::string>{"Failed", "Executed"}));
+      EXPECT_FALSE(fs::exists(folder_ / "escape.bin"));
+    }
+  }
+  Hostix::Application::ResetForTests();
+  Engine::Paths::Reset();
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "framework/core/web/UrlText.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/core/web/FileDownloaderStatusCode.h"
+#include "framework/core/web/UrlText.h"
 #include "framework/core/web/WebRequest.h"
 #include "framework/core/web/WebRequestPayload.h"
 
@@ -29,7 +28,8 @@ TEST(UrlEncodedPayloadTest, BuildsTheQueryInOrderWithNamesAndValuesEscaped) {
 }
 
 TEST(UrlEncodedPayloadTest, GetRequestCarriesTheParametersAsItsQuery) {
-  auto payload = std::make_shared<UrlEncodedPayload>(UrlEncodedPayload::CreateFromDictionary({{"a", "1"}, {"b", "x y"}}));
+  auto payload =
+      std::make_shared<UrlEncodedPayload>(UrlEncodedPayload::CreateFromDictionary({{"a", "1"}, {"b", "x y"}}));
   WebRequest request("http://127.0.0.1/api", payload);
   EXPECT_EQ(request.FullUrl(), "http://127.0.0.1/api?a=1&b=x%20y");
   EXPECT_EQ(request.Method(), "GET");

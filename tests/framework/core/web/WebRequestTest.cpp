@@ -1,5 +1,3 @@
-#include "framework/core/web/WebRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
@@ -7,6 +5,7 @@
 
 #include "framework/core/ThreadUtility.h"
 #include "framework/core/web/RequestHeaders.h"
+#include "framework/core/web/WebRequest.h"
 #include "tests/framework/core/web/LocalHttpServer.h"
 
 namespace Halvorn::Web {
@@ -151,7 +150,7 @@ TEST_F(WebRequestTest, MethodAndContentTypeCanBeReplaced) {
 
 TEST_F(WebRequestTest, ControlledHeaderThatDoesNotParseIsAnErrorToTheCaller) {
   const std::vector<std::pair<std::string, std::string>> bad = {
-      {"Content-Length", "12a"}, {"Content-Length", "-1"}, {"Date", "yesterday"},    {"If-Modified-Since", ""},
+      {"Content-Length", "12a"}, {"Content-Length", "-1"},       {"Date", "yesterday"}, {"If-Modified-Since", ""},
       {"Keep-Alive", "maybe"},   {"X-Custom", "a\r\nX-Evil: 1"}, {"Bad\nName", "v"},
   };
   for (const auto& [name, value] : bad) {
