@@ -1,0 +1,95 @@
+#pragma once
+// A component adds behaviour to the GameObject that owns it. Override the callbacks you need; the
+// scene system calls them in this order:
+//
+//   Awake        once, when the object is first active in a loaded scene (creation waits for that)
+//   OnEnable     each time the component becomes enabled on an active object
+//   Start        once, before the component's first FixedUpdate or Update
+//   FixedUpdate  once per fixed step (zero or more per frame)
+//   Update       once per frame
+//   LateUpdate   once per frame, after every Update
+//   OnDisable    each time it stops being enabled and active, and before OnDestroy
+//   OnDestroy    once, at the end of the frame it was destroyed in (only if Awake ran)
+//   OnApplicationPause / OnApplicationFocus / OnApplicationQuit, to enabled components of active
+//   objects when the platform reports them.
+//
+// Only the per-frame callbacks a type overrides cost anything per frame (see ComponentTraits.h).
+// Components are created through GameObject::AddComponent<T>(); a type with a copy constructor
+// clones itself for Instantiate, other types override Clone().
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/ComponentTraits.h"
+#include "engine/scene/Object.h"
+
+namespace Engine {
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
+  // The owning object's name.
+  const std::string& Name() const override;
+  void SetName(std::string name) override;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // A copy for Instantiate, not yet attached; null when the type cannot be copied.
+  virtual std::unique_ptr<Component> Clone() const;
+
+ protected:
+  Component();
+  // Copies what the component's author set (the enabled flag); identity and lifecycle are fresh.
+  Component(const Component& other);
+
+ private:
+  friend class ComponentList;
+  friend class GameObject;
+  friend class Lifecycle;
+  friend class SceneManager;
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet followed
+  bool started_ = false;
+  bool destroyDelivered_ = false;
+  PhaseMask phases_ = 0;
+  Cloner cloner_ = nullptr;
+  // Positions in the lifecycle's lists (one per frame phase, then the start list); -1 when not listed.
+  std::array<int, kFramePhaseCount + 1> listSlot_{-1, -1, -1, -1};
+};
+
+}  // namespace Engine
+
+#include "engine/scene/GameObject.h"  // the member templates above are defined there

@@ -1,0 +1,106 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent, and the hierarchy of
+// parents and ordered children. Every GameObject has exactly one, as its first component.
+// Subclasses (a UI rect transform) add layout on top of the same hierarchy.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override = default;
+  Transform& operator=(const Transform&) = delete;
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.Normalized(); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+  Vector3 Position() const;
+  void SetPosition(const Vector3& position);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& rotation);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // World scale, ignoring the skew that rotated, non-uniformly scaled parents cause.
+  Vector3 LossyScale() const;
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+  glm::mat4 LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const;
+  Vector3 TransformPoint(const Vector3& localPoint) const;
+  Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+  // Directions are rotated only; vectors are rotated and scaled.
+  Vector3 TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
+  Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
+  Vector3 TransformVector(const Vector3& localVector) const;
+  Vector3 InverseTransformVector(const Vector3& worldVector) const;
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::Up());
+
+  Transform* Parent() const { return parent_; }
+  // Moves this transform under `parent` (null: to the root of its scene), appended as the last
+  // child. With worldPositionStays the world pose is kept, otherwise the local one. Refused for
+  // a parent inside this transform's own hierarchy, and for objects marked for destruction.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A child by name, or a path of names "a/b/c" below this transform; inactive children count.
+  Transform* Find(std::string_view path) const;
+  // True for this transform itself and its descendants.
+  bool IsChildOf(const Transform& ancestor) const;
+
+  std::unique_ptr<Component> Clone() const override;
+
+ protected:
+  // Copies the local pose only; the copy has no parent or children. Subclasses extend it for Clone.
+  Transform(const Transform& other);
+
+ private:
+  friend class SceneManager;
+  friend class GameObject;
+
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::One();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+template <typename Visit>
+bool GameObject::VisitHierarchy(bool includeInactive, Visit&& visit) const {
+  if (!includeInactive && !activeInHierarchy_) return false;
+  if (visit(*this)) return true;
+  for (const Transform* child : transform_->children_)
+    if (child->GetGameObject().VisitHierarchy(includeInactive, visit)) return true;
+  return false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,182 @@
+// Pins the order of component callbacks over a three-level hierarchy A > B > C.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/scene/support/Recorder.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Object;
+using SceneTest::Frame;
+using SceneTest::Log;
+using SceneTest::Recorder;
+
+// Built with A inactive, so nothing has been called yet.
+struct Hierarchy {
+  Engine::SceneManager scenes;
+  Log log;
+  Recorder* a;
+  Recorder* b;
+  Recorder* c;
+
+  Hierarchy() {
+    Recorder::log = &log;
+    a = &SceneTest::MakeRecorded("A", nullptr, false);
+    b = &SceneTest::MakeRecorded("B", &a->GetGameObject());
+    c = &SceneTest::MakeRecorded("C", &b->GetGameObject());
+  }
+  ~Hierarchy() { Recorder::log = nullptr; }
+
+  // A activated and one frame run; the log starts empty.
+  void Settle() {
+    a->GetGameObject().SetActive(true);
+    Frame(scenes);
+    log.clear();
+  }
+};
+
+struct OrderCase {
+  const char* name;
+  std::function<void(Hierarchy&)> act;
+  Log expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class CallbackOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(CallbackOrder, FollowsEngineOrder) {
+  Hierarchy h;
+  GetParam().act(h);
+  EXPECT_EQ(h.log, GetParam().expected);
+}
+
+const Log kFrameABC = {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update",
+                       "B.Update",      "C.Update",      "A.LateUpdate",  "B.LateUpdate", "C.LateUpdate"};
+
+Log Concat(std::initializer_list<Log> parts) {
+  Log all;
+  for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, CallbackOrder,
+    testing::Values(
+        OrderCase{"NothingWhileInactive", [](Hierarchy& h) { Frame(h.scenes); }, {}},
+        OrderCase{"ActivationAwakesParentsFirstThenStartsBeforeFirstStep",
+                  [](Hierarchy& h) {
+                    h.a->GetGameObject().SetActive(true);
+                    Frame(h.scenes);
+                  },
+                  Concat({{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable", "A.Start",
+                           "B.Start", "C.Start"},
+                          kFrameABC})},
+        OrderCase{"StartAlsoPrecedesAFrameWithoutFixedStep",
+                  [](Hierarchy& h) {
+                    h.a->GetGameObject().SetActive(true);
+                    h.log.clear();
+                    Frame(h.scenes, 0);
+                  },
+                  {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                   "B.LateUpdate", "C.LateUpdate"}},
+        OrderCase{"DeactivatingMiddleDisablesItsSubtree",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.b->GetGameObject().SetActive(false);
+                    Frame(h.scenes);
+                  },
+                  {"B.OnDisable", "C.OnDisable", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+        OrderCase{"ReactivationEnablesWithoutSecondAwakeOrStart",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.b->GetGameObject().SetActive(false);
+                    h.b->GetGameObject().SetActive(true);
+                  },
+                  {"B.OnDisable", "C.OnDisable", "B.OnEnable", "C.OnEnable"}},
+        OrderCase{"InactiveChildWaitsUntilFirstActivated",
+                  [](Hierarchy& h) {
+                    h.c->GetGameObject().SetActive(false);
+                    h.Settle();
+                    h.c->GetGameObject().SetActive(true);
+                    Frame(h.scenes);
+                  },
+                  Concat({{"C.Awake", "C.OnEnable", "C.Start"}, kFrameABC})},
+        OrderCase{"DisabledComponentAwakesButNeitherEnablesNorStarts",
+                  [](Hierarchy& h) {
+                    h.c->SetEnabled(false);
+                    h.a->GetGameObject().SetActive(true);
+                    Frame(h.scenes, 0);
+                    h.c->SetEnabled(true);
+                  },
+                  {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "A.Start", "B.Start", "A.Update",
+                   "B.Update", "A.LateUpdate", "B.LateUpdate", "C.OnEnable"}},
+        OrderCase{"DestroyDuringUpdateStopsCallbacksAndEndsTheFrameWithDisableThenDestroy",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.a->on["Update"] = [&h](Recorder& self) {
+                      self.on.erase("Update");
+                      Object::Destroy(h.b->GetGameObject());
+                    };
+                    Frame(h.scenes);
+                    Frame(h.scenes);
+                  },
+                  {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update", "A.LateUpdate", "B.OnDisable",
+                   "C.OnDisable", "B.OnDestroy", "C.OnDestroy", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+        OrderCase{"ObjectCreatedDuringUpdateAwakesAtOnceAndStartsBeforeItsFirstUpdateNextFrame",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.b->on["Update"] = [](Recorder& self) {
+                      self.on.erase("Update");
+                      SceneTest::MakeRecorded("D");
+                    };
+                    Frame(h.scenes);
+                    Frame(h.scenes, 0);
+                  },
+                  {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update", "B.Update", "D.Awake",
+                   "D.OnEnable", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "D.Start", "A.Update",
+                   "B.Update", "C.Update", "D.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate",
+                   "D.LateUpdate"}},
+        OrderCase{"DestroyInAwakeSkipsEnableAndStart",
+                  [](Hierarchy& h) {
+                    h.b->on["Awake"] = [](Recorder& self) { Object::Destroy(self.GetGameObject()); };
+                    h.a->GetGameObject().SetActive(true);
+                    Frame(h.scenes, 0);
+                  },
+                  {"A.Awake", "A.OnEnable", "B.Awake", "A.Start", "A.Update", "A.LateUpdate", "B.OnDestroy"}},
+        OrderCase{"ObjectCreatedInOnDestroyGetsItsCreationCallbacks",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.c->on["OnDestroy"] = [](Recorder&) { SceneTest::MakeRecorded("D"); };
+                    Object::Destroy(h.c->GetGameObject());
+                    h.scenes.EndOfFrame();
+                  },
+                  {"C.OnDisable", "C.OnDestroy", "D.Awake", "D.OnEnable"}},
+        OrderCase{"DestroyedComponentAloneGetsFinalCallbacks",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    Object::Destroy(h.b);
+                    Frame(h.scenes, 0);
+                  },
+                  {"A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate", "B.OnDisable", "B.OnDestroy"}},
+        OrderCase{"ApplicationCallbacksReachEnabledComponentsOfActiveObjects",
+                  [](Hierarchy& h) {
+                    h.Settle();
+                    h.c->GetGameObject().SetActive(false);
+                    h.b->SetEnabled(false);
+                    h.log.clear();
+                    h.scenes.ApplicationPause(true);
+                    h.scenes.ApplicationPause(false);
+                    h.scenes.ApplicationQuit();
+                  },
+                  {"A.Pause", "A.Resume", "A.Quit"}}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
