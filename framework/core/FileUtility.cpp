@@ -6,7 +6,7 @@
 #include "engine/files/ContentFolder.h"
 #include "engine/files/FileRead.h"
 #include "framework/core/FileUtilityPaths.h"
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
 
@@ -43,7 +43,7 @@ std::string WithLineFeeds(std::string_view text) {
 
 bool RefuseShippedChange(TargetDirectory targetDirectory) {
   if (targetDirectory != TargetDirectory::StreamingAssets) return false;
-  detail::LogError(kModifyStreamingAssets);
+  Log::Error(kModifyStreamingAssets);
   return true;
 }
 
@@ -57,7 +57,7 @@ bool RemoveIfPresent(std::string_view relativePath, TargetDirectory targetDirect
   std::error_code error;
   remove(*path, error);
   if (error) {
-    detail::LogError("Cannot delete " + std::string(kind) + " " + std::string(relativePath) + ".\n" + error.message());
+    Log::Error("Cannot delete " + std::string(kind) + " " + std::string(relativePath) + ".\n" + error.message());
     return false;
   }
   return true;
@@ -107,7 +107,7 @@ bool FileUtility::CreateDirectory(std::string_view relativePath, TargetDirectory
   std::error_code error;
   fs::create_directories(*path, error);
   if (error) {
-    detail::LogError("Cannot create directory " + std::string(relativePath) + ".\n" + error.message());
+    Log::Error("Cannot create directory " + std::string(relativePath) + ".\n" + error.message());
     return false;
   }
   return true;
@@ -136,14 +136,14 @@ bool FileUtility::MoveFile(std::string_view oldRelativePath, std::string_view ne
   std::error_code probe;
   if (!fs::is_regular_file(*from, probe)) return false;
   if (fs::exists(fs::symlink_status(*to, probe))) {
-    detail::LogError("Cannot move file to the occupied path.");
+    Log::Error("Cannot move file to the occupied path.");
     return false;
   }
   std::error_code error;
   if (to->has_parent_path()) fs::create_directories(to->parent_path(), error);
   if (!error) fs::rename(*from, *to, error);
   if (error) {
-    detail::LogError("Cannot move file " + std::string(oldRelativePath) + " to " + std::string(newRelativePath) +
+    Log::Error("Cannot move file " + std::string(oldRelativePath) + " to " + std::string(newRelativePath) +
                      ".\n" + error.message());
     return false;
   }

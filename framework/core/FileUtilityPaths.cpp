@@ -6,7 +6,7 @@
 #include "engine/files/PathSafety.h"
 #include "framework/core/Application.h"
 #include "framework/core/FileUtility.h"
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
 
@@ -63,7 +63,7 @@ std::optional<std::filesystem::path> ResolveFilePath(std::string_view relativePa
   if (targetDirectory == TargetDirectory::Global) return std::filesystem::path(relativePath);
   const std::string base = BaseFolder(targetDirectory);
   if (base.empty()) {
-    detail::LogError(
+    Log::Error(
         "The application's folders are not cached yet (Application::CacheRuntimeValues); "
         "refused file path \"" +
         std::string(relativePath) + "\".");
@@ -72,7 +72,7 @@ std::optional<std::filesystem::path> ResolveFilePath(std::string_view relativePa
   std::optional<std::filesystem::path> resolved;
   if (!HasParentSegment(relativePath)) resolved = Engine::ResolveInside(base, relativePath);
   if (!resolved) {
-    detail::LogError("Refused file path \"" + std::string(relativePath) +
+    Log::Error("Refused file path \"" + std::string(relativePath) +
                      "\": it must be a relative path that stays inside its target directory.");
   }
   return resolved;

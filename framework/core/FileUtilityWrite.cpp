@@ -10,7 +10,7 @@
 #include "engine/core/Diagnostics.h"
 #include "framework/core/FileUtility.h"
 #include "framework/core/FileUtilityPaths.h"
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 #include "framework/core/ThreadUtility.h"
 
 namespace Halvorn::Utility {
@@ -23,9 +23,12 @@ constexpr std::string_view kWriteToStreamingAssets = "You can't write to Streami
 
 bool ReportWriteFailure(std::string_view relativePath, int errorNumber) {
   const bool denied = errorNumber == EACCES || errorNumber == EPERM;
-  detail::LogError(
-      std::string(denied ? "Unauthorized access exception while writing file " : "Error while writing file ") +
-      std::string(relativePath) + ".\n" + std::strerror(errorNumber));
+  const std::string reason = std::strerror(errorNumber);
+  if (denied) {
+    Log::ErrorFormat("Unauthorized access exception while writing file {0}.\n{1}", relativePath, reason);
+  } else {
+    Log::ErrorFormat("Error while writing file {0}.\n{1}", relativePath, reason);
+  }
   return false;
 }
 
@@ -83,7 +86,7 @@ void RunAsyncWrite(const std::shared_ptr<AsyncWrite>& job) {
 bool FileUtility::WriteBinaryFile(std::string_view relativePath, std::span<const std::uint8_t> data,
                                   TargetDirectory targetDirectory) {
   if (targetDirectory == TargetDirectory::StreamingAssets) {
-    detail::LogError(kWriteToStreamingAssets);
+    Log::Error(kWriteToStreamingAssets);
     return false;
   }
   const auto path = ResolveFilePath(relativePath, targetDirectory);
@@ -97,7 +100,7 @@ bool FileUtility::WriteTextFile(std::string_view relativePath, std::string_view 
 void FileUtility::WriteBinaryFileAsync(std::string_view relativePath, Bytes data, TargetDirectory targetDirectory,
                                        WriteCallback callback) {
   if (targetDirectory == TargetDirectory::StreamingAssets) {
-    detail::LogError(kWriteToStreamingAssets);
+    Log::Error(kWriteToStreamingAssets);
     CallBackOnMainThread(callback, false);
     return;
   }
@@ -111,7 +114,7 @@ void FileUtility::WriteBinaryFileAsync(std::string_view relativePath, Bytes data
   try {
     std::thread([job] { RunAsyncWrite(job); }).detach();
   } catch (const std::system_error& error) {
-    detail::LogError("Cannot start the asynchronous write of " + job->relativePath + ".\n" + error.what());
+    Log::Error("Cannot start the asynchronous write of " + job->relativePath + ".\n" + error.what());
     CallBackOnMainThread(job->callback, false);
   }
 }

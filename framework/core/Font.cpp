@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
 
@@ -16,13 +16,13 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
   font->bytes_ = std::move(bytes);
   if (FT_Init_FreeType(&font->library_) != 0) {
     font->library_ = nullptr;
-    detail::LogError("Font library could not be initialized for " + font->name_);
+    Log::Error("Font library could not be initialized for " + font->name_);
     return nullptr;
   }
   if (font->bytes_.empty() || FT_New_Memory_Face(font->library_, font->bytes_.data(),
                                                  static_cast<FT_Long>(font->bytes_.size()), 0, &font->face_) != 0) {
     font->face_ = nullptr;
-    detail::LogError("Not a readable font: " + font->name_);
+    Log::Error("Not a readable font: " + font->name_);
     return nullptr;
   }
   return font;
@@ -31,7 +31,7 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    detail::LogError("Font file not found: " + path);
+    Log::Error("Font file not found: " + path);
     return nullptr;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -6,7 +6,7 @@
 
 #include "engine/files/ApplicationPaths.h"
 #include "engine/files/ContentFolder.h"
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
 
@@ -22,7 +22,7 @@ constexpr const char* kBuiltInFontResource = "fonts/DejaVuSans";
 std::shared_ptr<Font> LoadBuiltInFont() {
   auto bytes = Engine::ContentFolder(Engine::Paths::Current().contentPath).ReadResourceBytes(kBuiltInFontResource);
   if (!bytes) {
-    detail::LogError(std::string("The built-in font resource ") + kBuiltInFontResource + " is missing");
+    Log::Error(std::string("The built-in font resource ") + kBuiltInFontResource + " is missing");
     return nullptr;
   }
   return Font::FromBytes(std::move(*bytes), kBuiltInFontResource);
@@ -63,8 +63,8 @@ std::shared_ptr<Font> FontUtility::ValidateText(const std::shared_ptr<Font>& sou
     // unit; an invalid sequence has nothing to check.
     if (c < 0 || c > 0xFFFF) continue;
     if (!FontHasCharacter(sourceFont, static_cast<char32_t>(c))) {
-      detail::LogWarning("Unsupported character " + std::string(text.substr(start, i - start)) + " (" +
-                         std::to_string(c) + ") in text \"" + std::string(text) + "\"");
+      Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", text.substr(start, i - start),
+                         static_cast<std::int32_t>(c), text);
       return DefaultFont();
     }
   }

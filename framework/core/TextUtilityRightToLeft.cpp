@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/TextUtility.h"
-#include "framework/core/LogBridge.h"
+#include "framework/core/Log.h"
 
 // Right-to-left detection walks UTF-8 code points directly; a position is a byte offset.
 
@@ -55,7 +55,7 @@ std::string HexDump(std::string_view text) {
 }
 
 void WarnInvalidSequence(std::string_view text, std::size_t offset) {
-  detail::LogWarning("Invalid UTF-8 sequence at byte " + std::to_string(offset) +
+  Log::Warning("Invalid UTF-8 sequence at byte " + std::to_string(offset) +
                      " skipped in Right-To-Left text validation.\nOriginal string:\n" + std::string(text) +
                      "\nHex string dump:\n" + HexDump(text));
 }

@@ -10,9 +10,11 @@
 #include "framework/core/FileUtility.h"
 #include "framework/core/SimpleGuid.h"
 #include "framework/core/ThreadUtility.h"
-#include "tests/framework/core/DiagnosticsCapture.h"
+#include "tests/framework/core/RecordedLog.h"
 
 namespace {
+
+using Halvorn::FilteredLogger::Severity;
 
 namespace fs = std::filesystem;
 using Halvorn::Hostix::Application;
@@ -98,7 +100,7 @@ TEST_F(FileUtilityTest, HostilePathsAreRefusedWithoutEffect) {
                                  TargetDirectory::StreamingAssets}) {
     for (const std::string& path : hostile) {
       SCOPED_TRACE("path \"" + path + "\" in folder " + std::to_string(static_cast<int>(target)));
-      HalvornTest::DiagnosticsCapture capture;
+      Halvorn::Testing::RecordedLog capture;
       EXPECT_EQ(FileUtility::GetGlobalPathToFile(path, target), std::nullopt);
       EXPECT_FALSE(FileUtility::FileExists(path, target));
       EXPECT_EQ(FileUtility::ReadTextFile(path, target), std::nullopt);
@@ -109,7 +111,7 @@ TEST_F(FileUtilityTest, HostilePathsAreRefusedWithoutEffect) {
       EXPECT_FALSE(FileUtility::CreateDirectory(path + "/made", target));
       EXPECT_FALSE(FileUtility::MoveFile(path, "moved.txt", target));
       EXPECT_FALSE(FileUtility::MoveFile("inside.txt", path, target));
-      EXPECT_GE(capture.Texts(Engine::Severity::Error).size(), 10u);
+      EXPECT_GE(capture.Count(Severity::Error), 10);
       EXPECT_EQ(Get(outside), "keep");
     }
   }
@@ -117,7 +119,7 @@ TEST_F(FileUtilityTest, HostilePathsAreRefusedWithoutEffect) {
 }
 
 TEST_F(FileUtilityTest, FilesRoundTripThroughWriteReadMoveAndDelete) {
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   const auto target = TargetDirectory::PersistentDataPath;
   ASSERT_TRUE(FileUtility::WriteTextFile("dir/sub/a.txt", "h\xC3\xA9llo world", target));
   EXPECT_TRUE(FileUtility::DirectoryExists("dir/sub", target));
@@ -142,7 +144,7 @@ TEST_F(FileUtilityTest, FilesRoundTripThroughWriteReadMoveAndDelete) {
   EXPECT_TRUE(FileUtility::DirectoryExists("x/y/z", target));
   ASSERT_TRUE(FileUtility::DeleteDirectory("x", target));
   EXPECT_FALSE(FileUtility::DirectoryExists("x", target));
-  EXPECT_TRUE(capture.messages.empty());
+  EXPECT_TRUE(capture.Empty());
 }
 
 TEST_F(FileUtilityTest, MissingFilesAreQuietAndOccupiedDestinationsRefused) {
@@ -150,18 +152,18 @@ TEST_F(FileUtilityTest, MissingFilesAreQuietAndOccupiedDestinationsRefused) {
   Put(cache_ / "a.txt", "a");
   Put(cache_ / "b.txt", "b");
   {
-    HalvornTest::DiagnosticsCapture capture;
+    Halvorn::Testing::RecordedLog capture;
     EXPECT_EQ(FileUtility::ReadTextFile("missing.txt", target), std::nullopt);
     EXPECT_EQ(FileUtility::ReadBinaryFile("missing.txt", target), std::nullopt);
     EXPECT_TRUE(FileUtility::DeleteFile("missing.txt", target));
     EXPECT_TRUE(FileUtility::DeleteDirectory("missing", target));
     EXPECT_FALSE(FileUtility::MoveFile("missing.txt", "c.txt", target));
     EXPECT_FALSE(FileUtility::FileExists("c.txt", target));
-    EXPECT_TRUE(capture.messages.empty());
+    EXPECT_TRUE(capture.Empty());
   }
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   EXPECT_FALSE(FileUtility::MoveFile("a.txt", "b.txt", target));
-  EXPECT_EQ(capture.Texts(Engine::Severity::Error), std::vector<std::string>{"Cannot move file to the occupied path."});
+  EXPECT_EQ(capture.Messages(Severity::Error), std::vector<std::string>{"Cannot move file to the occupied path."});
   EXPECT_EQ(Get(cache_ / "a.txt"), "a");
   EXPECT_EQ(Get(cache_ / "b.txt"), "b");
 }
@@ -171,16 +173,16 @@ TEST_F(FileUtilityTest, ShippedFilesAreReadOnlyAndReadAsLines) {
   Put(content_ / "Core/empty.txt", "");
   const auto shipped = TargetDirectory::StreamingAssets;
   {
-    HalvornTest::DiagnosticsCapture capture;
+    Halvorn::Testing::RecordedLog capture;
     EXPECT_TRUE(FileUtility::FileExists("Core/text.txt", shipped));
     EXPECT_EQ(FileUtility::ReadTextFile("Core/text.txt", shipped), "one\ntwo\nthree\n");
     EXPECT_EQ(FileUtility::ReadBinaryFile("Core/text.txt", shipped)->size(), 17u);
     EXPECT_FALSE(FileUtility::FileExists("Core/empty.txt", shipped));
     EXPECT_EQ(FileUtility::ReadTextFile("Core/empty.txt", shipped), std::nullopt);
     EXPECT_EQ(FileUtility::ReadBinaryFile("Core/empty.txt", shipped), std::nullopt);
-    EXPECT_TRUE(capture.messages.empty());
+    EXPECT_TRUE(capture.Empty());
   }
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   std::optional<bool> asyncResult;
   EXPECT_FALSE(FileUtility::WriteTextFile("Core/text.txt", "x", shipped));
   FileUtility::WriteTextFileAsync("Core/new.txt", "x", shipped, [&](bool ok) { asyncResult = ok; });
@@ -192,7 +194,7 @@ TEST_F(FileUtilityTest, ShippedFilesAreReadOnlyAndReadAsLines) {
   EXPECT_FALSE(*asyncResult);
   const std::string write = "You can't write to Streaming assets in runtime!";
   const std::string modify = "You can't modify Streaming Assets in runtime!";
-  EXPECT_EQ(capture.Texts(Engine::Severity::Error),
+  EXPECT_EQ(capture.Messages(Severity::Error),
             (std::vector<std::string>{write, write, modify, modify, modify, modify}));
   EXPECT_EQ(Get(content_ / "Core/text.txt"), "\xEF\xBB\xBFone\r\ntwo\rthree");
   EXPECT_FALSE(fs::exists(content_ / "Core/new.txt"));
@@ -212,7 +214,7 @@ TEST_F(FileUtilityTest, AsynchronousWritesAlwaysCallBackOnTheMainThread) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    HalvornTest::DiagnosticsCapture capture;
+    Halvorn::Testing::RecordedLog capture;
     std::optional<bool> result;
     std::thread::id calledOn;
     FileUtility::WriteTextFileAsync(c.path, "written later", TargetDirectory::PersistentDataPath, [&](bool ok) {
@@ -222,7 +224,7 @@ TEST_F(FileUtilityTest, AsynchronousWritesAlwaysCallBackOnTheMainThread) {
     ASSERT_TRUE(WaitForCallback(result));
     EXPECT_EQ(*result, c.succeeds);
     EXPECT_EQ(calledOn, std::this_thread::get_id());
-    EXPECT_EQ(capture.Texts(Engine::Severity::Error).size(), c.succeeds ? 0u : 1u);
+    EXPECT_EQ(capture.Count(Severity::Error), c.succeeds ? 0 : 1);
   }
   EXPECT_EQ(Get(persistent_ / "async/new.txt"), "written later");
   EXPECT_FALSE(fs::exists(root_ / "escape.txt"));
@@ -230,10 +232,10 @@ TEST_F(FileUtilityTest, AsynchronousWritesAlwaysCallBackOnTheMainThread) {
 
 TEST_F(FileUtilityTest, NothingResolvesBeforeTheFoldersAreCached) {
   Application::ResetForTests();
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a.txt", TargetDirectory::PersistentDataPath), std::nullopt);
   EXPECT_FALSE(FileUtility::WriteTextFile("a.txt", "x", TargetDirectory::Cache));
-  EXPECT_EQ(capture.Texts(Engine::Severity::Error).size(), 2u);
+  EXPECT_EQ(capture.Count(Severity::Error), 2);
   EXPECT_FALSE(fs::exists("a.txt"));
 }
 

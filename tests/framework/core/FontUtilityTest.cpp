@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/FontUtility.h"
-#include "tests/framework/core/DiagnosticsCapture.h"
+#include "tests/framework/core/RecordedLog.h"
 
 namespace {
+
+using Halvorn::FilteredLogger::Severity;
 
 using Halvorn::Utility::Font;
 using Halvorn::Utility::FontUtility;
@@ -43,25 +45,25 @@ TEST_F(FontUtilityTest, ValidateTextFallsBackOnTheFirstMissingCharacter) {
   const auto fallback = Font::FromFile(kFontPath);
   FontUtility::SetDefaultFont(fallback);
 
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   EXPECT_EQ(FontUtility::ValidateText(source, "Hello, \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n"), source);
   EXPECT_EQ(FontUtility::ValidateText(source, "\xF0\x9F\x98\x80 smile"), source);  // beyond 16 bits: unchecked
-  EXPECT_TRUE(capture.messages.empty());
+  EXPECT_TRUE(capture.Empty());
 
   EXPECT_EQ(FontUtility::ValidateText(source, "a\xE4\xB8\xAD\xE6\x96\x87"), fallback);
   EXPECT_EQ(FontUtility::ValidateText(nullptr, "a"), fallback);
-  const auto warnings = capture.Texts(Engine::Severity::Warning);
+  const auto warnings = capture.Messages(Severity::Warning);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], "Unsupported character \xE4\xB8\xAD (20013) in text \"a\xE4\xB8\xAD\xE6\x96\x87\"");
   EXPECT_EQ(warnings[1], "Unsupported character a (97) in text \"a\"");
 }
 
 TEST_F(FontUtilityTest, UnreadableFontsAreRefusedWithAnError) {
-  HalvornTest::DiagnosticsCapture capture;
+  Halvorn::Testing::RecordedLog capture;
   EXPECT_EQ(Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, "garbage"), nullptr);
   EXPECT_EQ(Font::FromBytes({}, "empty"), nullptr);
   EXPECT_EQ(Font::FromFile(HALVORN_ASSETS_DIR "/fonts/missing.ttf"), nullptr);
-  EXPECT_EQ(capture.Texts(Engine::Severity::Error).size(), 3u);
+  EXPECT_EQ(capture.Count(Severity::Error), 3);
 }
 
 }  // namespace

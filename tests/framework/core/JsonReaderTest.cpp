@@ -61,10 +61,10 @@ TEST(JsonReader, KeepsValuesAsTypedText) {
 
 TEST(JsonReader, WhiteSpaceAndTrailingTextDoNotMatter) {
   const std::string compact = R"({"a":1,"c":"x y","b":[1,2]})";  // properties first
-  for (const char* text : {"{\"a\":1,\"b\":[1,2],\"c\":\"x y\"}",
-                           " \t\n{ \"a\" : 1 , \"b\" : [ 1 , 2 ] ,\r\n \"c\" : \"x y\" } ",
-                           "\xC2\xA0{\"a\":1\xE2\x80\xA8,\"b\":[1,2],\"c\":\"x y\"}",
-                           "{\"a\":1,\"b\":[1,2],\"c\":\"x y\"} trailing text, ignored"}) {
+  for (const char* text :
+       {"{\"a\":1,\"b\":[1,2],\"c\":\"x y\"}", " \t\n{ \"a\" : 1 , \"b\" : [ 1 , 2 ] ,\r\n \"c\" : \"x y\" } ",
+        "\xC2\xA0{\"a\":1\xE2\x80\xA8,\"b\":[1,2],\"c\":\"x y\"}",
+        "{\"a\":1,\"b\":[1,2],\"c\":\"x y\"} trailing text, ignored"}) {
     EXPECT_EQ(Json::GetJsonFromPropertyTree(*Parse(text)), compact) << text;
   }
 }
@@ -78,7 +78,8 @@ TEST(JsonReader, EmptyInputsGiveEmptyTrees) {
 }
 
 TEST(JsonReader, DecodesEscapes) {
-  auto tree = Parse(R"({"k\"ey":"a\"b\\c\/d\b\f\n\r\t","u":"\u00e9\u20AC\ud83d\ude00","lone":"\ud800x","sp":"\u 41 "})");
+  auto tree =
+      Parse(R"({"k\"ey":"a\"b\\c\/d\b\f\n\r\t","u":"\u00e9\u20AC\ud83d\ude00","lone":"\ud800x","sp":"\u 41 "})");
   EXPECT_EQ(Value(*tree, "k\"ey").Value(), "a\"b\\c/d\b\f\n\r\t");
   EXPECT_EQ(Value(*tree, "u").Value(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
   EXPECT_EQ(Value(*tree, "lone").Value(), "\xEF\xBF\xBDx");
@@ -102,13 +103,15 @@ TEST(JsonReader, MalformedTextGivesItsFormatError) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"123", "JSON error at '0' '123': Read a '1' character, but because currently not parsing neither key, nor value, "
-              "this is not allowed."},
+      {"123",
+       "JSON error at '0' '123': Read a '1' character, but because currently not parsing neither key, nor value, "
+       "this is not allowed."},
       {": 1", "JSON error at '0' ': 1': Read a ':' character, but there is no key before it."},
       {R"({"key":"value","other":1 "x":2})",
        R"(JSON error at '25' '"other":1 "x":2}': Read a '"' character, but currently parsing unenquoted value, this is not allowed!)"},
       {"{\"\xC3\xA9\":1 \"b\"}",
-       "JSON error at '7' '{\"\xC3\xA9\":1 \"b\"}': Read a '\"' character, but currently parsing unenquoted value, this "
+       "JSON error at '7' '{\"\xC3\xA9\":1 \"b\"}': Read a '\"' character, but currently parsing unenquoted value, "
+       "this "
        "is not allowed!"},
       {R"({"a":"\q"})", "The incoming character 'q' (113) is not a valid escaped character!"},
       {"{\"a\":\"\\\xC3\xA9\"}", "The incoming character '\xC3\xA9' (233) is not a valid escaped character!"},
@@ -116,9 +119,12 @@ TEST(JsonReader, MalformedTextGivesItsFormatError) {
       {R"({"a":"\u12)", "The incoming unicode sequence '0x12' can not be parsed to an integer!"},
       {"[1,]", "JSON error at '3' '[1,]': Read a ']' character, but there is no value before it."},
       {R"({"a":})", R"(JSON error at '5' '{"a":}': Read a '}' character, but there is no value before it.)"},
-      {R"({"a":,"b":1})", R"(JSON error at '5' '{"a":,"b":1}': Read a ',' character, but there is no value before it.)"},
-      {R"({\})", R"(JSON error at '1' '{\}': Read a '\' character, but because currently not parsing neither key, nor value, this is not allowed.)"},
-      {R"({"a" x})", R"(JSON error at '5' '{"a" x}': Read a 'x' character, but because currently not parsing neither key, nor value, this is not allowed.)"},
+      {R"({"a":,"b":1})",
+       R"(JSON error at '5' '{"a":,"b":1}': Read a ',' character, but there is no value before it.)"},
+      {R"({\})",
+       R"(JSON error at '1' '{\}': Read a '\' character, but because currently not parsing neither key, nor value, this is not allowed.)"},
+      {R"({"a" x})",
+       R"(JSON error at '5' '{"a" x}': Read a 'x' character, but because currently not parsing neither key, nor value, this is not allowed.)"},
       {R"({"a":1,"a":2})", R"(JSON error at '12' 'a":1,"a":2}': The key 'a' is used twice in the same object.)"},
       {R"({"a":{},"a":[]})", R"(JSON error at '12' 'a":{},"a":[]}': The key 'a' is used twice in the same object.)"},
       {R"({"a":1)", R"(JSON error at '6' '{"a":1': The document ends before its closing bracket.)"},

@@ -1,11 +1,11 @@
-#include "framework/core/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "framework/core/NumberFormat.h"
 
 using Halvorn::FormatNumber;
 
@@ -14,10 +14,21 @@ TEST(NumberFormat, WritesShortestDigitsInGeneralForm) {
     double value;
     const char* text;
   } doubles[] = {
-      {0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {0.1, "0.1"}, {1e-7, "1E-07"}, {0.0001, "0.0001"}, {1e-5, "1E-05"},
-      {123.456, "123.456"}, {1e14, "100000000000000"}, {1e15, "1E+15"}, {1.5e300, "1.5E+300"},
-      {0.30000000000000004, "0.30000000000000004"}, {-2.5, "-2.5"},
-      {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {std::numeric_limits<double>::infinity(), "Infinity"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.0, "1"},
+      {0.1, "0.1"},
+      {1e-7, "1E-07"},
+      {0.0001, "0.0001"},
+      {1e-5, "1E-05"},
+      {123.456, "123.456"},
+      {1e14, "100000000000000"},
+      {1e15, "1E+15"},
+      {1.5e300, "1.5E+300"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {-2.5, "-2.5"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<double>::infinity(), "Infinity"},
       {-std::numeric_limits<double>::infinity(), "-Infinity"},
   };
   for (const Case& c : doubles) EXPECT_EQ(FormatNumber(c.value), c.text) << c.text;
@@ -25,7 +36,8 @@ TEST(NumberFormat, WritesShortestDigitsInGeneralForm) {
   struct FloatCase {
     float value;
     const char* text;
-  } floats[] = {{0.1f, "0.1"}, {1e-7f, "1E-07"}, {1234567.0f, "1234567"}, {1e7f, "1E+07"}, {3.4028235e38f, "3.4028235E+38"}};
+  } floats[] = {
+      {0.1f, "0.1"}, {1e-7f, "1E-07"}, {1234567.0f, "1234567"}, {1e7f, "1E+07"}, {3.4028235e38f, "3.4028235E+38"}};
   for (const FloatCase& c : floats) EXPECT_EQ(FormatNumber(c.value), c.text) << c.text;
 }
 

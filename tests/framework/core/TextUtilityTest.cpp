@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "framework/core/TextUtility.h"
-#include "tests/framework/core/DiagnosticsCapture.h"
+#include "tests/framework/core/RecordedLog.h"
 
 namespace {
+
+using Halvorn::FilteredLogger::Severity;
 
 using Halvorn::Utility::CultureInfo;
 using Halvorn::Utility::TextCaseFormat;
@@ -140,9 +142,9 @@ TEST(TextUtilityRightToLeft, InvalidSequencesAreSkippedWithOneWarning) {
       {"\xED\xA0\x80", false, "ED A0 80"},  // an encoded lone surrogate
   };
   for (const auto& c : cases) {
-    HalvornTest::DiagnosticsCapture capture;
+    Halvorn::Testing::RecordedLog capture;
     EXPECT_EQ(TextUtility::IsAnyCharacterRightToLeft(c.text), c.expected) << c.dump;
-    const auto warnings = capture.Texts(Engine::Severity::Warning);
+    const auto warnings = capture.Messages(Severity::Warning);
     ASSERT_EQ(warnings.size(), 1u) << c.dump;
     EXPECT_NE(warnings[0].find("Right-To-Left text validation"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(std::string("\nHex string dump:\n") + c.dump), std::string::npos) << warnings[0];
