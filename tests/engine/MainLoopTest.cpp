@@ -29,6 +29,7 @@ class RecordingFrameSystem : public IFrameSystem {
     Record("FixedUpdate");
     EXPECT_TRUE(Time::InFixedStep());
     EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::FixedDeltaTime());
+    EXPECT_EQ(Time::ScaledTime(), Time::FixedTime());
     ++fixedStepsPerFrame.back();
   }
   void Update() override {
