@@ -50,8 +50,10 @@ constexpr NameSpan FindQualifiedName(std::string_view s) {
     } else if (const std::size_t op = before.rfind("operator"); op != std::string_view::npos) {
       const bool startsWord = op == 0 || s[op - 1] == ':' || s[op - 1] == ' ';
       const std::size_t after = op + 8;
-      const bool endsWord = after >= open || !IsIdentifierChar(s[after]) || s[after] == ' ';
-      if (startsWord && endsWord && before.substr(op).find("::") == std::string_view::npos) scanFrom = op;
+      const bool conversion = after < open && s[after] == ' ';  // "operator std::string"
+      const bool symbol = after >= open || !IsIdentifierChar(s[after]);
+      const bool last = before.substr(op).find("::") == std::string_view::npos;
+      if (startsWord && (conversion || (symbol && last))) scanFrom = op;
     }
     std::size_t begin = scanFrom;
     int angle = 0;
