@@ -92,6 +92,8 @@ class TestOutputConfig : public FilteredLogger::ILoggerOutputConfig {
   bool disableBuiltIn_ = false;
 };
 
+inline std::vector<std::shared_ptr<FilteredLogger::ILoggerOutputConfigLoader>> NoLoaders() { return {}; }
+
 // The output object registered for `config`, as its recording class.
 inline std::shared_ptr<RecordingOutput> OutputOf(const FilteredLogger::Logger& logger,
                                                  const FilteredLogger::ILoggerOutputConfig& config) {
