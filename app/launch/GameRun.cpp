@@ -54,8 +54,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
 
   Engine::PathOverrides overrides;
   overrides.dataDir = options.dataDir;
-  const Engine::ApplicationPaths paths =
-      Engine::ResolveApplicationPaths(overrides, Engine::PathEnvironment::Current());
+  const Engine::ApplicationPaths paths = Engine::ResolveApplicationPaths(overrides, Engine::PathEnvironment::Current());
   if (!Engine::CreateWritableFolders(paths)) {
     err << "velmora: cannot use the data folder '" << paths.persistentDataPath.string() << "'\n";
     return kExitUsage;
@@ -92,8 +91,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::MainLoop loop(frameSystem, clock, settings, &host);
   loop.SetInputScript(std::move(script));
 
-  out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed "
-      << seed << ", data in " << paths.persistentDataPath.string() << "\n"
+  out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed " << seed
+      << ", data in " << paths.persistentDataPath.string() << "\n"
       << std::flush;
   const std::int64_t frames = loop.Run();
   const bool saved = Engine::Preferences::Store().Save();

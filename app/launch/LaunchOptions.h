@@ -13,10 +13,10 @@ namespace App {
 
 struct LaunchOptions {
   bool headless = false;
-  std::int64_t frames = 0;              // stop after this many frames; 0: run until closed
-  std::filesystem::path dataDir;        // persistent data; empty: the user's data folder
-  std::optional<std::uint64_t> seed;    // random seed; empty: chosen at start
-  std::filesystem::path inputScript;    // scripted input; empty: none
+  std::int64_t frames = 0;            // stop after this many frames; 0: run until closed
+  std::filesystem::path dataDir;      // persistent data; empty: the user's data folder
+  std::optional<std::uint64_t> seed;  // random seed; empty: chosen at start
+  std::filesystem::path inputScript;  // scripted input; empty: none
   bool help = false;
 };
 

@@ -20,7 +20,9 @@ struct InputEvent {
   ScreenPoint position;
   KeyCode key = KeyCode::None;
 
-  static InputEvent Pointer(InputEventType type, int id, ScreenPoint position) { return {type, id, position, KeyCode::None}; }
+  static InputEvent Pointer(InputEventType type, int id, ScreenPoint position) {
+    return {type, id, position, KeyCode::None};
+  }
   static InputEvent Key(InputEventType type, KeyCode key) { return {type, 0, {}, key}; }
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };

@@ -66,8 +66,9 @@ void InputScript::Add(std::int64_t frame, InputEvent event) {
 }
 
 std::span<const ScriptedInputEvent> InputScript::EventsAt(std::int64_t frame) const {
-  auto range = std::equal_range(events_.begin(), events_.end(), ScriptedInputEvent{frame, {}},
-                                [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
+  auto range =
+      std::equal_range(events_.begin(), events_.end(), ScriptedInputEvent{frame, {}},
+                       [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
   return {range.first, range.second};
 }
 

@@ -7,14 +7,19 @@ namespace Engine {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
-    "None",     "Escape",    "Return",     "Space",       "Backspace",    "Tab",         "Delete",
-    "UpArrow",  "DownArrow", "LeftArrow",  "RightArrow",  "LeftShift",    "RightShift",  "LeftControl",
-    "RightControl", "LeftAlt", "RightAlt",
-    "Alpha0",   "Alpha1",    "Alpha2",     "Alpha3",      "Alpha4",       "Alpha5",      "Alpha6",
-    "Alpha7",   "Alpha8",    "Alpha9",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",       "Escape",    "Return",     "Space",       "Backspace",
+    "Tab",        "Delete",    "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",  "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",     "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+    "Alpha8",     "Alpha9",    "A",          "B",           "C",
+    "D",          "E",         "F",          "G",           "H",
+    "I",          "J",         "K",          "L",           "M",
+    "N",          "O",         "P",          "Q",           "R",
+    "S",          "T",         "U",          "V",           "W",
+    "X",          "Y",         "Z",          "F1",          "F2",
+    "F3",         "F4",        "F5",         "F6",          "F7",
+    "F8",         "F9",        "F10",        "F11",         "F12",
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -19,7 +19,7 @@ struct ApplicationNotice {
 };
 
 struct PlatformEvents {
-  std::vector<InputEvent> input;          // in the order they happened
+  std::vector<InputEvent> input;           // in the order they happened
   std::vector<ApplicationNotice> notices;  // in the order they happened
   bool quitRequested = false;              // the window was closed or the process asked to stop
 

@@ -1,7 +1,7 @@
 #include "engine/platform/SdlWindow.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <string>
 
@@ -71,8 +71,8 @@ std::string SdlWindow::VideoDriver() {
 
 std::string SdlWindow::Description() const {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return VideoDriver() + ", " + std::to_string(drawableWidth_) + "x" +
-         std::to_string(drawableHeight_) + " pixels, OpenGL " + (version ? version : "of unknown version");
+  return VideoDriver() + ", " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
+         " pixels, OpenGL " + (version ? version : "of unknown version");
 }
 
 void SdlWindow::UpdateSizes() {
@@ -117,7 +117,8 @@ void SdlWindow::Translate(const SDL_Event& event, PlatformEvents& events) {
   const float scaleX = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
   const float scaleY = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
   auto mousePoint = [&](int x, int y) {
-    return ScreenPoint{static_cast<float>(x) * scaleX, static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY};
+    return ScreenPoint{static_cast<float>(x) * scaleX,
+                       static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY};
   };
   auto fingerPoint = [&](float x, float y) {
     return ScreenPoint{x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
@@ -135,14 +136,27 @@ void SdlWindow::Translate(const SDL_Event& event, PlatformEvents& events) {
       return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: events.quitRequested = true; return;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, events); return;
+        case SDL_WINDOWEVENT_CLOSE:
+          events.quitRequested = true;
+          return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetPaused(true, events);
+          return;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false, events); return;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true, events); return;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false, events); return;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(); return;
-        default: return;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetPaused(false, events);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetFocused(true, events);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetFocused(false, events);
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateSizes();
+          return;
+        default:
+          return;
       }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

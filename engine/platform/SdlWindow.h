@@ -18,7 +18,7 @@ namespace Engine {
 
 struct WindowSettings {
   std::string title = "Velmora";
-  int width = 540;   // window points; the drawable may have more pixels on a high-DPI screen
+  int width = 540;  // window points; the drawable may have more pixels on a high-DPI screen
   int height = 960;
   bool vsync = true;  // without it, Present paces to Application::TargetFrameRate() (60 by default)
   float clearColor[3] = {0.08f, 0.09f, 0.12f};  // until cameras draw, the whole frame is this colour

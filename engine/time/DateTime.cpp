@@ -68,8 +68,9 @@ DateTime DateTime::FromBinary(std::int64_t code) {
   const auto bits = static_cast<std::uint64_t>(code);
   const auto kindBits = static_cast<int>((bits & kKindMask) >> kKindShift);
   const auto ticks = static_cast<std::int64_t>(bits & ~kKindMask);
-  const DateTimeKind kind = kindBits == 1 ? DateTimeKind::Utc : kindBits == 2 ? DateTimeKind::Local
-                                                                              : DateTimeKind::Unspecified;
+  const DateTimeKind kind = kindBits == 1   ? DateTimeKind::Utc
+                            : kindBits == 2 ? DateTimeKind::Local
+                                            : DateTimeKind::Unspecified;
   return DateTime(ticks, kind);
 }
 

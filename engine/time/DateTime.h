@@ -27,7 +27,10 @@ class DateTime {
   constexpr DateTime() = default;
   // Ticks outside the supported range are clamped to it.
   constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-      : ticks_(ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks), kind_(kind) {}
+      : ticks_(ticks < 0           ? 0
+               : ticks > kMaxTicks ? kMaxTicks
+                                   : ticks),
+        kind_(kind) {}
 
   // Empty when a field is out of range (month 13, 30 February, hour 24, ...).
   static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour = 0, int minute = 0,

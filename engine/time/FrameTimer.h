@@ -16,8 +16,8 @@ namespace Engine {
 
 struct FrameTimerSettings {
   Duration maximumDeltaTime = SecondsToDuration(1.0 / 3.0);  // longest frame the game sees; 0.333 s
-  Duration fixedDeltaTime = std::chrono::milliseconds(20);    // game time per fixed step; 0.02 s
-  int maximumFixedStepsPerFrame = 0;                          // 0: ceil(maximumDeltaTime / fixedDeltaTime)
+  Duration fixedDeltaTime = std::chrono::milliseconds(20);   // game time per fixed step; 0.02 s
+  int maximumFixedStepsPerFrame = 0;                         // 0: ceil(maximumDeltaTime / fixedDeltaTime)
 };
 
 class FrameTimer {

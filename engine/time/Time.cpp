@@ -15,7 +15,6 @@ const SteadyClock& DefaultClock() {
   return clock;
 }
 
-
 std::mutex& WallClockMutex() {
   static std::mutex m;
   return m;

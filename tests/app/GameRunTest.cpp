@@ -1,11 +1,10 @@
-#include "app/launch/GameRun.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/launch/GameRun.h"
 #include "engine/files/ApplicationPaths.h"
 #include "engine/prefs/Preferences.h"
 
@@ -41,8 +40,8 @@ class GameRunTest : public ::testing::Test {
 
 TEST_F(GameRunTest, HeadlessRunStopsAtItsFrameLimitAndKeepsItsStore) {
   EXPECT_EQ(RunGame(Headless(300), out_, err_), kExitOk) << err_.str();
-  EXPECT_EQ(out_.str(), "velmora: headless run, seed 7, data in " + (folder_ / "data").string() +
-                            "\nvelmora: ran 300 frames\n");
+  EXPECT_EQ(out_.str(),
+            "velmora: headless run, seed 7, data in " + (folder_ / "data").string() + "\nvelmora: ran 300 frames\n");
   EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "preferences.sqlite"));
 }
 

@@ -1,9 +1,9 @@
-#include "app/launch/LaunchOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/launch/LaunchOptions.h"
 
 namespace App {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 LaunchParse Parse(std::vector<std::string_view> args) { return ParseLaunchOptions(args); }
 
 TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
-  const auto parse = Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42",
-                            "--input-script", "drag.txt"});
+  const auto parse =
+      Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script", "drag.txt"});
   ASSERT_TRUE(parse.options) << parse.error;
   EXPECT_TRUE(parse.options->headless);
   EXPECT_EQ(parse.options->frames, 300);

@@ -1,11 +1,10 @@
-#include "engine/time/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/time/DateTime.h"
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
 
@@ -46,7 +45,7 @@ TEST(DateTime, CalendarFieldsRoundTrip) {
 
 TEST(DateTime, OutOfRangeFieldsGiveNoDate) {
   const std::vector<std::vector<int>> cases = {
-      {2021, 2, 29}, {2021, 2, 30}, {1900, 2, 29}, {2021, 13, 1}, {2021, 0, 1}, {2021, 4, 31},
+      {2021, 2, 29}, {2021, 2, 30}, {1900, 2, 29},    {2021, 13, 1},       {2021, 0, 1},           {2021, 4, 31},
       {0, 1, 1},     {10000, 1, 1}, {2021, 1, 1, 24}, {2021, 1, 1, 0, 60}, {2021, 1, 1, 0, 0, 60},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "engine/loop/MainLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "engine/core/Diagnostics.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Application.h"
+#include "engine/loop/MainLoop.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -182,9 +181,9 @@ TEST_F(MainLoopTest, PhasesRunInOrderWithNoticesBetweenFrames) {
   EXPECT_FALSE(loop.Step());
 
   const std::vector<std::string> expected = {
-      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate", "1:Update", "1:LateUpdate",
-      "1:Render",       "1:EndOfFrame",  "1:Pause(false)", "2:FixedUpdate", "2:Update", "2:LateUpdate",
-      "2:Render",       "2:EndOfFrame",  "2:Quit",
+      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate",  "1:Update",
+      "1:LateUpdate",   "1:Render",      "1:EndOfFrame",  "1:Pause(false)", "2:FixedUpdate",
+      "2:Update",       "2:LateUpdate",  "2:Render",      "2:EndOfFrame",   "2:Quit",
   };
   EXPECT_EQ(frames_.log, expected);
   EXPECT_EQ(loop.EndReason(), LoopEnd::PlatformQuit);
@@ -269,8 +268,12 @@ TEST_F(MainLoopTest, ScriptedInputArrivesOnItsFrames) {
   std::vector<std::string> seen;
   auto snapshot = [&] {
     auto flag = [](bool b) { return b ? '1' : '0'; };
-    std::string s{flag(Input::GetPointerDown()), flag(Input::GetPointer()), flag(Input::GetPointerUp()), ' ',
-                  flag(Input::GetKeyDown(KeyCode::Escape)), flag(Input::GetKey(KeyCode::Escape)),
+    std::string s{flag(Input::GetPointerDown()),
+                  flag(Input::GetPointer()),
+                  flag(Input::GetPointerUp()),
+                  ' ',
+                  flag(Input::GetKeyDown(KeyCode::Escape)),
+                  flag(Input::GetKey(KeyCode::Escape)),
                   flag(Input::GetKeyUp(KeyCode::Escape))};
     return s + " " + std::to_string(static_cast<int>(Input::PointerPosition().y));
   };

@@ -1,7 +1,7 @@
-#include "engine/platform/SdlWindow.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "engine/platform/SdlWindow.h"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
