@@ -69,8 +69,13 @@ bool CoreWebClient::DownloadFileAsync(std::string url, std::string path, Progres
   if (thread_.joinable()) thread_.join();
   cancel_.store(false);
   statusCode_.store(0);
-  thread_ = std::thread([this, url = std::move(url), path = std::move(path), onProgress = std::move(onProgress),
-                         onCompleted = std::move(onCompleted)] { Run(url, path, onProgress, onCompleted); });
+  try {
+    thread_ = std::thread([this, url = std::move(url), path = std::move(path), onProgress = std::move(onProgress),
+                           onCompleted = std::move(onCompleted)] { Run(url, path, onProgress, onCompleted); });
+  } catch (...) {
+    busy_.store(false);
+    throw;
+  }
   return true;
 }
 

@@ -36,7 +36,8 @@ class CoreWebClient {
   int StatusCode() const;
   bool IsBusy() const { return busy_.load(); }
 
-  // Creates the file at `path` (it must not exist) and downloads into it. False while busy.
+  // Creates the file at `path` (it must not exist) and downloads into it. False while busy;
+  // throws std::system_error when no thread can be started.
   bool DownloadFileAsync(std::string url, std::string path, ProgressHandler onProgress, CompletionHandler onCompleted);
   // The outcome then reports cancelled, unless the download finished first.
   void CancelAsync() { cancel_.store(true); }
