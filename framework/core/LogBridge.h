@@ -1,6 +1,6 @@
 #pragma once
-// Interim route for the thread and web utilities' log lines until the framework log facade is
-// available; every such line goes through these three functions so the switch is one edit.
+// Log lines sent through the engine diagnostics, which the framework log receives once it is
+// created. Code that can use the framework log directly should call Halvorn::Log instead.
 
 #include <string_view>
 
