@@ -105,6 +105,14 @@ const TypeInfo* Types::Resolve(std::string_view name) {
   return type;
 }
 
+const TypeInfo* Types::FindListOf(const TypeInfo& element) {
+  Registry& state = State();
+  std::shared_lock lock(state.mutex);
+  for (const TypeInfo* type : state.composed)
+    if (type->List() && &type->List()->Element() == &element) return type;
+  return nullptr;
+}
+
 std::vector<const TypeInfo*> Types::All() {
   EnsureBuiltins();
   Registry& state = State();

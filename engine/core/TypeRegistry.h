@@ -61,6 +61,9 @@ class Types {
   // Like FindIncludingFormerNames, but an unknown name is reported as an error naming it.
   static const TypeInfo* Resolve(std::string_view name);
 
+  // The std::vector of `element`, when the program uses one; null otherwise.
+  static const TypeInfo* FindListOf(const TypeInfo& element);
+
   // Every named type: built-ins first, then registered types in registration order.
   static std::vector<const TypeInfo*> All();
 

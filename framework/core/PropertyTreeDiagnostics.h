@@ -1,17 +1,18 @@
 #pragma once
 // Where the property tree, smart properties, the semaphore and the JSON reader report programming
-// errors: they throw (the diagnostics switch's default). Callers are written to go on when a
-// switched-off report returns. Log lines go through the interim log bridge.
+// errors: through the diagnostics switch, which throws or reports and returns. Callers are written
+// to go on when a switched-off report returns. Log lines go through the interim log bridge.
 
 #include <utility>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/LogBridge.h"
 
 namespace Halvorn::detail {
 
 template <typename Error>
 void ThrowProgrammingError(Error error) {
-  throw std::move(error);
+  Exceptions::Throw(std::move(error));
 }
 
 }  // namespace Halvorn::detail

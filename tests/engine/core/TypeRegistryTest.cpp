@@ -56,6 +56,8 @@ TEST_F(TypeRegistryTest, LooksUpByNameFormerNameAndCppType) {
   for (const auto& c : cases) EXPECT_EQ(Types::FindIncludingFormerNames(c.name), c.expected) << c.name;
 
   EXPECT_EQ(Types::Find("Test.Round"), nullptr) << "current names only";
+  EXPECT_EQ(Types::FindListOf(Types::Of<int>()), &Types::Of<std::vector<int>>());
+  EXPECT_EQ(Types::FindListOf(Types::Of<Square>()), nullptr);
   EXPECT_EQ(Types::Find(typeid(Circle)), &Types::Of<Circle>());
   EXPECT_EQ(Types::Of<Circle>().QualifiedName(), "Test.Circle, Tests");
   EXPECT_EQ(Types::Of<Circle>().FormerNames(), (std::vector<std::string>{"Test.Round", "Legacy.Disc"}));

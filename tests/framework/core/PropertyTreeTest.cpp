@@ -8,6 +8,7 @@
 #include "framework/core/JsonProperty.h"
 #include "framework/core/PropertyTree.h"
 #include "tests/framework/core/CapturedDiagnostics.h"
+#include "tests/framework/core/ThrowingExceptions.h"
 
 using Halvorn::PropertyTree;
 using Halvorn::PropertyTreePtr;
@@ -71,6 +72,7 @@ TEST(PropertyTree, UnresolvedPathWarnsOncePerFailingLevel) {
 }
 
 TEST(PropertyTree, AddRefusesKeysAlreadyUsedOnTheNode) {
+  const HalvornTest::ThrowingExceptions throwing;
   const std::string propertyMessage =
       "A property with the same key 'k' already exists in the property tree. Consider using AddOrUpdateProperty "
       "method if you want different behaviour.";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/Semaphore.h"
+#include "tests/framework/core/ThrowingExceptions.h"
 
 using Halvorn::Semaphore;
 
@@ -25,6 +26,7 @@ TEST(Semaphore, LocksOnFirstRaiseAndUnlocksOnLastRelease) {
 }
 
 TEST(Semaphore, ReleaseOfUnheldSemaphoreIsRefusedAndKeepsZero) {
+  const HalvornTest::ThrowingExceptions throwing;
   Semaphore semaphore;
   int unlocked = 0;
   semaphore.Unlocked.Connect([&] { ++unlocked; });
