@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/core/PropertyTree.h"
-#include "tests/framework/core/DiagnosticsCapture.h"
+#include "tests/framework/core/CapturedDiagnostics.h"
 
 using Halvorn::Exceptions;
 using Halvorn::PropertyTree;
@@ -35,7 +35,7 @@ class ExceptionsTest : public ::testing::Test {
     return false;
   }
 
-  HalvornTest::DiagnosticsCapture capture_;
+  CapturedDiagnostics capture_;
 };
 
 TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {
@@ -44,7 +44,7 @@ TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {
   EXPECT_FALSE(Exceptions::ThrowExceptions());
   EXPECT_FALSE(Throws("bad call"));
   EXPECT_EQ(seen, "bad call");
-  EXPECT_EQ(capture_.Texts(Engine::Severity::Error), (std::vector<std::string>{"Exception has not been thrown! bad call"}));
+  EXPECT_EQ(capture_.errors, (std::vector<std::string>{"Exception has not been thrown! bad call"}));
 }
 
 TEST_F(ExceptionsTest, FollowsTheThrowExceptionsValue) {
@@ -87,7 +87,7 @@ TEST_F(ExceptionsTest, DuplicateAddThrowsThenOnlyLogsAfterTheFlip) {
   diagnostics->AddOrUpdateProperty("throwExceptions", "false");
   EXPECT_EQ(tree.AddProperty("a", "3"), nullptr);
   EXPECT_EQ(tree.GetProperty("a")->Value(), "1");
-  const auto errors = capture_.Texts(Engine::Severity::Error);
+  const auto errors = capture_.errors;
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0],
             "Exception has not been thrown! A property with the same key 'a' already exists in the property tree. "
