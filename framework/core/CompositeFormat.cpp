@@ -1,8 +1,9 @@
 #include "framework/core/CompositeFormat.h"
 
+#include "framework/core/NumberFormat.h"
+
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <system_error>
 
 namespace Halvorn {
@@ -59,16 +60,6 @@ std::string Fixed(double v, int precision) {
   return std::string(buffer, ptr);
 }
 
-std::string Shortest(double v, bool single) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  auto [ptr, ec] = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v))
-                          : std::to_chars(buffer, buffer + sizeof buffer, v);
-  if (ec != std::errc()) return {};
-  return std::string(buffer, ptr);
-}
-
 bool FormatInteger(std::string& out, bool negative, std::uint64_t magnitude, std::uint64_t bits, int width,
                    const Specifier& spec) {
   char buffer[32];
@@ -119,12 +110,12 @@ bool FormatFloating(std::string& out, double v, bool single, const Specifier& sp
     case 0:
     case 'G':
     case 'R':
-      out += Shortest(v, single);
+      out += single ? FormatNumber(static_cast<float>(v)) : FormatNumber(v);
       return true;
     case 'F':
     case 'N': {
       if (!std::isfinite(v)) {
-        out += Shortest(v, single);
+        out += FormatNumber(v);
         return true;
       }
       std::string text = Fixed(v, spec.precision < 0 ? 2 : spec.precision);

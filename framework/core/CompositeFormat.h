@@ -6,7 +6,7 @@
 // Supported format strings: integers take D/d[n] (minimum digits), X/x[n] (hexadecimal, negative
 // values in two's complement of their own width), N/n[n] (grouped, n decimals, default 2),
 // F/f[n] (fixed, default 2) and G/g; floating-point values take F, N, G and R (shortest text that
-// reads back the same, also the default). Text, characters, booleans and other values ignore it.
+// reads back the same, in the framework's number form; also the default). Text, characters, booleans and other values ignore it.
 
 #include <concepts>
 #include <cstdint>

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"{0}", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
                     FormatCase{"{0:N0}", {1234567}, "1,234,567"}, FormatCase{"{0:N1}", {-1234.56}, "-1,234.6"},
                     FormatCase{"{0:F2}", {2.5}, "2.50"}, FormatCase{"{0:F}", {3}, "3.00"},
-                    FormatCase{"{0} {1}", {0.1, 0.1f}, "0.1 0.1"}, FormatCase{"{0}", {1e21}, "1e+21"},
+                    FormatCase{"{0} {1}", {0.1, 0.1f}, "0.1 0.1"}, FormatCase{"{0}", {1e21}, "1E+21"},
                     FormatCase{"{0} {1}", {true, false}, "True False"}, FormatCase{"[{0}]", {nullptr}, "[]"},
                     FormatCase{"{0}{1}", {'c', static_cast<const char*>(nullptr)}, "c"},
                     FormatCase{"{0:x}", {"text ignores formats"}, "text ignores formats"},
