@@ -239,7 +239,11 @@ void Logger::Publish() {
   snapshot->autogenerateCategories = autogenerateCategories_;
   snapshot->version = NextVersion();
   const std::uint64_t version = snapshot->version;
-  snapshot_.store(std::move(snapshot), std::memory_order_release);
+  std::shared_ptr<const Snapshot> published = std::move(snapshot);
+  {
+    std::lock_guard lock(snapshotMutex_);
+    snapshot_.swap(published);
+  }  // the previous snapshot is released outside the lock
   version_.store(version, std::memory_order_release);
 }
 

@@ -3,8 +3,9 @@
 // output writes it when its configuration's severity mask passes and then the most specific
 // category rule that matches the message's categories admits its severity and priority.
 //
-// Reached from any thread. Registered configurations are published as immutable snapshots that
-// are swapped atomically; changes are serialised by a lock that logging never takes. A call site
+// Reached from any thread. Registered configurations are published as immutable snapshots; a
+// message is offered to the outputs of the snapshot current when it was logged. Changes are
+// serialised by a lock that logging never takes. A call site
 // remembers, per configuration version, whether anything would be written, so a message that no
 // output takes costs a few loads and is never formatted.
 
@@ -150,7 +151,10 @@ class Logger {
 
   void Dispatch(const Message& message, std::uint32_t priority, Severity severity, const LogContext* context,
                 const CallSite& site);
-  std::shared_ptr<const Snapshot> CurrentSnapshot() const { return snapshot_.load(std::memory_order_acquire); }
+  std::shared_ptr<const Snapshot> CurrentSnapshot() const {
+    std::lock_guard lock(snapshotMutex_);
+    return snapshot_;
+  }
 
   // Writer side; callers hold writeMutex_.
   void Publish();
@@ -166,7 +170,9 @@ class Logger {
   OutputConfigurationPtr defaultOutputConfiguration_;
   bool autogenerateCategories_ = false;
 
-  std::atomic<std::shared_ptr<const Snapshot>> snapshot_;
+  // Only guards the swap of the pointer: readers copy it and then work on the immutable snapshot.
+  mutable std::mutex snapshotMutex_;
+  std::shared_ptr<const Snapshot> snapshot_;
   std::atomic<std::uint64_t> version_{0};
   std::unique_ptr<LoggerOutputInitializer> initializer_;
 };
