@@ -15,6 +15,7 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/time/Clock.h"
+#include "framework/core/Log.h"
 
 namespace App {
 namespace {
@@ -61,6 +62,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   }
   Engine::Paths::Set(paths);
   Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(paths.persistentDataPath));
+  // Made here, on the main thread, once the folders its configuration loaders read are known.
+  Halvorn::Log::Create();
 
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
