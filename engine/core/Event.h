@@ -6,6 +6,9 @@
 // The event's owner thread (the one that constructed it) raises without taking a lock; changes
 // made from other threads are queued and applied by the owner's next raise or change. A raise
 // from another thread copies the handler list under the lock.
+//
+// The handler state is allocated by the first Connect, so an event nobody listens to costs no
+// allocation: data types hold many events (every observable value has three) that are rarely used.
 
 #include <atomic>
 #include <cstddef>
@@ -112,43 +115,50 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() : state_(std::make_shared<State>()) {}
+  Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
-
-  ~Event() {
-    if (!state_) return;
-    // Destroyed by one of its own handlers: the running raise keeps the state alive and frees it.
-    if (state_->raiseDepth > 0 && std::this_thread::get_id() == state_->owner) {
-      state_->destroyed = true;
-      state_->selfHold = std::move(state_);
+  Event(Event&& other) noexcept : owner_(other.owner_), state_(other.state_.exchange(nullptr)) {}
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) {
+      Release();
+      owner_ = other.owner_;
+      state_.store(other.state_.exchange(nullptr));
     }
+    return *this;
   }
+
+  ~Event() { Release(); }
 
   Connection Connect(Handler handler) {
     auto slot = std::make_shared<Slot>();
     slot->handler = std::move(handler);
-    state_->Add(slot);
-    return Connection(state_, slot);
+    State& state = EnsureState();
+    state.Add(slot);
+    return Connection(state.self, slot);
   }
   Connection operator+=(Handler handler) { return Connect(std::move(handler)); }
 
   void Disconnect(Connection& connection) { connection.Disconnect(); }
 
-  void DisconnectAll() { state_->Clear(); }
+  void DisconnectAll() {
+    if (State* s = state_.load(std::memory_order_acquire)) s->Clear();
+  }
 
-  std::size_t HandlerCount() const { return state_->Count(); }
+  std::size_t HandlerCount() const {
+    const State* s = state_.load(std::memory_order_acquire);
+    return s ? s->Count() : 0;
+  }
   bool Empty() const { return HandlerCount() == 0; }
 
   // Calls every handler connected when the raise began and still connected when its turn comes.
   // A handler that throws is reported through Diagnostics and does not stop the others.
   template <typename... CallArgs>
   void Raise(CallArgs&&... args) const {
-    State* s = state_.get();
+    State* s = state_.load(std::memory_order_acquire);
+    if (!s) return;
     if (std::this_thread::get_id() != s->owner) {
-      RaiseFromOtherThread(std::forward<CallArgs>(args)...);
+      RaiseFromOtherThread(*s, std::forward<CallArgs>(args)...);
       return;
     }
     if (s->pending.load(std::memory_order_acquire)) s->ApplyPending();
@@ -165,7 +175,7 @@ class Event {
     }
     if (--s->raiseDepth == 0) {
       if (s->destroyed) {
-        auto release = std::move(s->selfHold);  // frees the state; `s` is dead below
+        auto release = std::move(s->keepAlive);  // frees the state; `s` is dead below
         return;
       }
       if (s->needsCompaction) s->Compact();
@@ -182,13 +192,15 @@ class Event {
   };
 
   struct State : detail::EventStateBase {
-    std::thread::id owner = std::this_thread::get_id();
+    explicit State(std::thread::id ownerThread) : owner(ownerThread) {}
+    std::thread::id owner;
+    std::weak_ptr<State> self;             // what connections hold
+    std::shared_ptr<State> keepAlive;      // the event's own reference, dropped when the event dies
     // Owner-only reads; every write holds `mutex`.
     std::vector<std::shared_ptr<Slot>> slots;
     int raiseDepth = 0;
     bool destroyed = false;
     bool needsCompaction = false;
-    std::shared_ptr<State> selfHold;
     // Changes from other threads, applied by the owner.
     mutable std::mutex mutex;
     std::atomic<bool> pending{false};
@@ -268,13 +280,38 @@ class Event {
     }
   };
 
+  // The first Connect creates the state; connections from several threads at once agree on one.
+  State& EnsureState() {
+    if (State* s = state_.load(std::memory_order_acquire)) return *s;
+    auto fresh = std::make_shared<State>(owner_);
+    fresh->self = fresh;
+    fresh->keepAlive = fresh;
+    State* expected = nullptr;
+    if (!state_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+      fresh->keepAlive.reset();
+      return *expected;
+    }
+    return *fresh;
+  }
+
+  void Release() {
+    State* s = state_.exchange(nullptr, std::memory_order_acq_rel);
+    if (!s) return;
+    // Destroyed by one of its own handlers: the running raise keeps the state alive and frees it.
+    if (s->raiseDepth > 0 && std::this_thread::get_id() == s->owner) {
+      s->destroyed = true;
+      return;
+    }
+    auto release = std::move(s->keepAlive);
+  }
+
   template <typename... CallArgs>
-  void RaiseFromOtherThread(CallArgs&&... args) const {
+  void RaiseFromOtherThread(State& state, CallArgs&&... args) const {
     std::vector<std::shared_ptr<Slot>> snapshot;
     {
-      std::lock_guard lock(state_->mutex);
-      snapshot = state_->slots;
-      snapshot.insert(snapshot.end(), state_->pendingAdds.begin(), state_->pendingAdds.end());
+      std::lock_guard lock(state.mutex);
+      snapshot = state.slots;
+      snapshot.insert(snapshot.end(), state.pendingAdds.begin(), state.pendingAdds.end());
     }
     for (auto& slot : snapshot) {
       if (!slot->connected.load(std::memory_order_acquire)) continue;
@@ -286,7 +323,8 @@ class Event {
     }
   }
 
-  std::shared_ptr<State> state_;
+  std::thread::id owner_ = std::this_thread::get_id();
+  std::atomic<State*> state_{nullptr};  // owned by its own keepAlive while the event lives
 };
 
 }  // namespace Engine

@@ -36,6 +36,7 @@ class PropertyTreeMap {
 
   // The caller makes sure the key is not present yet.
   void Add(std::string key, V value) {
+    if (entries_.empty()) entries_.reserve(kFirstCapacity);
     entries_.push_back(Entry{std::move(key), std::move(value)});
     if (!index_.empty()) {
       if (entries_.size() * 2 > index_.size()) {
@@ -62,6 +63,7 @@ class PropertyTreeMap {
 
  private:
   static constexpr std::size_t kLinearLimit = 8;
+  static constexpr std::size_t kFirstCapacity = 4;  // most nodes are small: skip the 1, 2 steps
   static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
   static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }

@@ -104,3 +104,21 @@ TEST(Event, RaiseFromOtherThreadSeesHandlers) {
   std::thread([&] { e.Raise(7); }).join();
   EXPECT_EQ(got.load(), 7);
 }
+
+TEST(Event, MoveCarriesHandlersAndEmptiesTheSource) {
+  Event<int> source;
+  int received = 0;
+  Connection c = source.Connect([&](int v) { received += v; });
+  Event<int> moved(std::move(source));
+  moved.Raise(1);
+  Event<int> assigned;
+  int previous = 0;
+  Connection old = assigned.Connect([&](int v) { previous += v; });
+  assigned = std::move(moved);
+  assigned.Raise(2);
+  EXPECT_EQ(received, 3);
+  EXPECT_EQ(previous, 0);
+  EXPECT_FALSE(old.Connected());  // the replaced handlers went with their event
+  EXPECT_TRUE(c.Connected());
+  EXPECT_EQ(source.HandlerCount(), 0u);  // NOLINT(bugprone-use-after-move): a moved-from event is empty
+}
