@@ -132,19 +132,53 @@ constexpr void CheckBase() {
                 "shared base).");
 }
 
+// What every registration builder shares: the draft, its commit when the builder statement ends,
+// and the entries any registered type may carry.
+template <class Derived>
+class RegistrationBuilder {
+ public:
+  RegistrationBuilder(const TypeInfo& type, TypeRegistration draft) : type_(&type), draft_(std::move(draft)) {}
+  RegistrationBuilder(RegistrationBuilder&& other) noexcept
+      : type_(std::exchange(other.type_, nullptr)), draft_(std::move(other.draft_)) {}
+  RegistrationBuilder(const RegistrationBuilder&) = delete;
+  RegistrationBuilder& operator=(const RegistrationBuilder&) = delete;
+  RegistrationBuilder& operator=(RegistrationBuilder&&) = delete;
+  ~RegistrationBuilder() {
+    if (type_) Types::Commit(Types::Mutable(*type_), std::move(draft_));
+  }
+
+  Derived& FormerName(std::string formerName) {
+    draft_.formerNames.push_back(std::move(formerName));
+    return Self();
+  }
+  // Overrides the module named by the enclosing TypeModule.
+  Derived& Module(std::string module) {
+    draft_.module = std::move(module);
+    return Self();
+  }
+  template <class A>
+  Derived& Attribute(A attribute) {
+    draft_.attributes.push_back({typeid(A), std::make_shared<const A>(std::move(attribute))});
+    return Self();
+  }
+
+ protected:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+
+  const TypeInfo* type_;
+  TypeRegistration draft_;
+};
+
 }  // namespace detail
 
 template <class T>
-class TypeBuilder {
+class TypeBuilder : public detail::RegistrationBuilder<TypeBuilder<T>> {
+  using Builder = detail::RegistrationBuilder<TypeBuilder<T>>;
+  using Builder::draft_;
+  using Builder::type_;
+
  public:
-  TypeBuilder(const TypeInfo& type, detail::TypeRegistration draft) : type_(&type), draft_(std::move(draft)) {}
-  TypeBuilder(TypeBuilder&& other) noexcept : type_(std::exchange(other.type_, nullptr)), draft_(std::move(other.draft_)) {}
-  TypeBuilder(const TypeBuilder&) = delete;
-  TypeBuilder& operator=(const TypeBuilder&) = delete;
-  TypeBuilder& operator=(TypeBuilder&&) = delete;
-  ~TypeBuilder() {
-    if (type_) Types::Commit(Types::Mutable(*type_), std::move(draft_));
-  }
+  using Builder::Builder;
 
   template <class B>
   TypeBuilder& Base() {
@@ -158,16 +192,6 @@ class TypeBuilder {
     detail::CheckBase<I, T>();
     static_assert(std::is_abstract_v<I>, "Implements<I>() takes an interface (an abstract class); use Base<B>() for a concrete base.");
     draft_.bases.push_back({&Types::Of<I>(), &Upcast<I>, true});
-    return *this;
-  }
-
-  TypeBuilder& FormerName(std::string formerName) {
-    draft_.formerNames.push_back(std::move(formerName));
-    return *this;
-  }
-
-  TypeBuilder& Module(std::string module) {
-    draft_.module = std::move(module);
     return *this;
   }
 
@@ -252,12 +276,6 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class A>
-  TypeBuilder& Attribute(A attribute) {
-    draft_.attributes.push_back({typeid(A), std::make_shared<const A>(std::move(attribute))});
-    return *this;
-  }
-
   // Replaces the default-constructor factory; `make` returns std::shared_ptr<T>.
   template <class F>
   TypeBuilder& Factory(F make) {
@@ -309,23 +327,16 @@ class TypeBuilder {
       }
     draft_.fields.emplace_back(std::move(name), fieldType, *type_, flags, std::move(access));
   }
-
-  const TypeInfo* type_;
-  detail::TypeRegistration draft_;
 };
 
 template <class E>
-class EnumBuilder {
+class EnumBuilder : public detail::RegistrationBuilder<EnumBuilder<E>> {
+  using Builder = detail::RegistrationBuilder<EnumBuilder<E>>;
+  using Builder::draft_;
+
  public:
-  EnumBuilder(const TypeInfo& type, detail::TypeRegistration draft) : type_(&type), draft_(std::move(draft)) {
+  EnumBuilder(const TypeInfo& type, detail::TypeRegistration draft) : Builder(type, std::move(draft)) {
     draft_.enumTable.emplace();
-  }
-  EnumBuilder(EnumBuilder&& other) noexcept : type_(std::exchange(other.type_, nullptr)), draft_(std::move(other.draft_)) {}
-  EnumBuilder(const EnumBuilder&) = delete;
-  EnumBuilder& operator=(const EnumBuilder&) = delete;
-  EnumBuilder& operator=(EnumBuilder&&) = delete;
-  ~EnumBuilder() {
-    if (type_) Types::Commit(Types::Mutable(*type_), std::move(draft_));
   }
 
   EnumBuilder& Value(std::string name, E value) {
@@ -337,32 +348,12 @@ class EnumBuilder {
     draft_.enumTable->flags = true;
     return *this;
   }
-  EnumBuilder& FormerName(std::string formerName) {
-    draft_.formerNames.push_back(std::move(formerName));
-    return *this;
-  }
-  EnumBuilder& Module(std::string module) {
-    draft_.module = std::move(module);
-    return *this;
-  }
-  template <class A>
-  EnumBuilder& Attribute(A attribute) {
-    draft_.attributes.push_back({typeid(A), std::make_shared<const A>(std::move(attribute))});
-    return *this;
-  }
-
- private:
-  const TypeInfo* type_;
-  detail::TypeRegistration draft_;
 };
 
 template <class T>
 TypeBuilder<T> Types::Register(std::string fullName) {
   static_assert(std::is_class_v<T>, "Register<T>() takes a class or struct; use RegisterEnum<E>() for enumerations.");
-  detail::TypeRegistration draft;
-  draft.fullName = std::move(fullName);
-  draft.module = TypeModule::Current();
-  return TypeBuilder<T>(Of<T>(), std::move(draft));
+  return TypeBuilder<T>(Of<T>(), NewDraft(std::move(fullName)));
 }
 
 template <class T>
@@ -370,9 +361,7 @@ TypeBuilder<T> Types::RegisterInterface(std::string fullName) {
   static_assert(std::is_class_v<T> && std::is_abstract_v<T>,
                 "RegisterInterface<T>() takes an abstract class; declare its operations pure virtual.");
   static_assert(std::has_virtual_destructor_v<T>, "An interface needs a virtual destructor.");
-  detail::TypeRegistration draft;
-  draft.fullName = std::move(fullName);
-  draft.module = TypeModule::Current();
+  detail::TypeRegistration draft = NewDraft(std::move(fullName));
   draft.isInterface = true;
   return TypeBuilder<T>(Of<T>(), std::move(draft));
 }
@@ -380,10 +369,7 @@ TypeBuilder<T> Types::RegisterInterface(std::string fullName) {
 template <class E>
 EnumBuilder<E> Types::RegisterEnum(std::string fullName) {
   static_assert(std::is_enum_v<E>, "RegisterEnum<E>() takes an enumeration; use Register<T>() for classes.");
-  detail::TypeRegistration draft;
-  draft.fullName = std::move(fullName);
-  draft.module = TypeModule::Current();
-  return EnumBuilder<E>(Of<E>(), std::move(draft));
+  return EnumBuilder<E>(Of<E>(), NewDraft(std::move(fullName)));
 }
 
 }  // namespace Engine

@@ -36,6 +36,13 @@ TypeModule::TypeModule(std::string name) : previous_(std::exchange(currentModule
 TypeModule::~TypeModule() { currentModule = std::move(previous_); }
 const std::string& TypeModule::Current() { return currentModule; }
 
+detail::TypeRegistration Types::NewDraft(std::string fullName) {
+  detail::TypeRegistration draft;
+  draft.fullName = std::move(fullName);
+  draft.module = TypeModule::Current();
+  return draft;
+}
+
 void Types::EnsureBuiltins() {
   static const bool done = [] {
     Of<bool>(), Of<char>(), Of<std::int8_t>(), Of<std::uint8_t>(), Of<std::int16_t>(), Of<std::uint16_t>();

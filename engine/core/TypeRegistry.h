@@ -32,6 +32,10 @@ template <class T>
 class TypeBuilder;
 template <class E>
 class EnumBuilder;
+namespace detail {
+template <class Derived>
+class RegistrationBuilder;
+}
 
 // Names the module of the types registered on this thread while it lives.
 class TypeModule {
@@ -96,10 +100,11 @@ class Types {
   static void ResetForTests();
 
  private:
-  template <class T>
-  friend class TypeBuilder;
-  template <class E>
-  friend class EnumBuilder;
+  template <class Derived>
+  friend class detail::RegistrationBuilder;
+
+  // A registration named `fullName` in the current TypeModule.
+  static detail::TypeRegistration NewDraft(std::string fullName);
 
   static const TypeInfo& Intern(std::type_index type, detail::TypeCore (*describe)());
   static TypeInfo& Mutable(const TypeInfo& type) { return const_cast<TypeInfo&>(type); }

@@ -437,6 +437,55 @@ TEST_F(TypeRegistryTest, GenericTypesAreNamedFromTheirArguments) {
   EXPECT_EQ(Types::Of<std::vector<Unnamed>>().FullName(), "") << "an unnamed argument leaves the list unnamed";
 }
 
+TEST_F(TypeRegistryTest, UserValueTypesConvertThroughTheirTextForm) {
+  struct Date {
+    int year = 0, month = 0;
+  };
+  Types::Register<Date>("Test.Date").TextForm(
+      [](const Date& d) { return std::to_string(d.year) + "-" + std::to_string(d.month); },
+      [](Date& d, std::string_view text) {
+        const auto dash = text.find('-');
+        if (dash == std::string_view::npos) return false;
+        d.year = std::stoi(std::string(text.substr(0, dash)));
+        d.month = std::stoi(std::string(text.substr(dash + 1)));
+        return true;
+      });
+  const TypeInfo& type = Types::Of<Date>();
+  EXPECT_EQ(type.Kind(), TypeKind::Value);
+  EXPECT_TRUE(type.IsScalar());
+  Date date;
+  EXPECT_TRUE(type.FromText(&date, "2026-12"));
+  EXPECT_EQ(date.year, 2026);
+  EXPECT_EQ(type.ToText(&date), "2026-12");
+  EXPECT_FALSE(type.FromText(&date, "soon"));
+}
+
+TEST_F(TypeRegistryTest, SharedVirtualBaseContributesItsFieldsOnce) {
+  struct Root {
+    virtual ~Root() = default;
+    int root = 1;
+  };
+  struct Left : virtual Root {
+    int left = 2;
+  };
+  struct Right : virtual Root {
+    int right = 3;
+  };
+  struct Joined : Left, Right {
+    int joined = 4;
+  };
+  Types::Register<Root>("Test.Root").Field("root", &Root::root);
+  Types::Register<Left>("Test.Left").Base<Root>().Field("left", &Left::left);
+  Types::Register<Right>("Test.Right").Base<Root>().Field("right", &Right::right);
+  Types::Register<Joined>("Test.Joined").Base<Left>().Base<Right>().Field("joined", &Joined::joined);
+  const TypeInfo& joined = Types::Of<Joined>();
+  EXPECT_EQ(Names(joined.AllFields(FieldOrder::BaseFirst)), (std::vector<std::string>{"root", "left", "right", "joined"}));
+  Joined object;
+  const auto* root = joined.FindField("root");
+  EXPECT_EQ(root->GetAs<int>(joined.Upcast(&object, root->DeclaringType())), 1);
+  EXPECT_EQ(joined.Upcast(&object, Types::Of<Root>()), static_cast<Root*>(&object));
+}
+
 TEST_F(TypeRegistryTest, ConcurrentLookupsAgree) {
   struct Fresh {};
   std::vector<const TypeInfo*> seen(8);
