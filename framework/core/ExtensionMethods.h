@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
+
 namespace Halvorn {
 
 namespace detail {
@@ -138,6 +140,25 @@ class ExtensionMethods {
   static void Shuffle(std::vector<T>& list) {
     thread_local std::mt19937 random{std::random_device{}()};
     Shuffle(list, random);
+  }
+
+  // For each child of the component's object in child order: the child's T when it has one (its
+  // subtree is not searched further), else the same search on that child. Empty for null.
+  template <class T>
+  static std::vector<T*> GetFirstComponents(const Engine::Component* component) {
+    std::vector<T*> found;
+    if (component) CollectFirstComponents(component->GetTransform(), found);
+    return found;
+  }
+
+ private:
+  template <class T>
+  static void CollectFirstComponents(const Engine::Transform& parent, std::vector<T*>& found) {
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+      const Engine::Transform& child = *parent.GetChild(i);
+      if (T* component = child.GetComponent<T>()) found.push_back(component);
+      else CollectFirstComponents(child, found);
+    }
   }
 };
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
 using Halvorn::ExtensionMethods;
 
 namespace {
@@ -97,6 +100,32 @@ TEST(ExtensionMethods, ShuffleIsAPermutationAndLeavesShortListsAlone) {
   std::vector<int> one = {7};
   ExtensionMethods::Shuffle(one);
   EXPECT_EQ(one, (std::vector<int>{7}));
+}
+
+struct Marker : Engine::Component {};
+
+TEST(ExtensionMethods, GetFirstComponentsStopsAtTheFirstMatchOnEachBranch) {
+  Engine::SceneManager scenes;
+  auto make = [](const std::string& name, Engine::GameObject* parent, bool marked) -> Engine::GameObject& {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    if (parent) object.GetTransform().SetParent(&parent->GetTransform());
+    if (marked) object.AddComponent<Marker>();
+    return object;
+  };
+  Engine::GameObject& root = make("root", nullptr, true);
+  Engine::GameObject& a = make("a", &root, true);
+  make("a1", &a, true);  // below a match: not searched
+  Engine::GameObject& b = make("b", &root, false);
+  make("b1", &b, true);
+  Engine::GameObject& b2 = make("b2", &b, false);
+  make("b2x", &b2, true);
+  make("c", &root, false);
+
+  std::vector<std::string> names;
+  for (Marker* marker : ExtensionMethods::GetFirstComponents<Marker>(root.GetComponent<Marker>()))
+    names.push_back(marker->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b1", "b2x"}));
+  EXPECT_TRUE(ExtensionMethods::GetFirstComponents<Marker>(nullptr).empty());
 }
 
 }  // namespace
