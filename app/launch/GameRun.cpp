@@ -9,11 +9,12 @@
 #include "engine/files/FileRead.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
-#include "engine/loop/FrameSystem.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/time/Clock.h"
 #include "framework/core/Log.h"
 
@@ -22,6 +23,9 @@ namespace {
 
 // A headless run advances this much per frame, whatever the machine's speed, so it repeats exactly.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+// The first scene of a run.
+constexpr const char* kBootSceneName = "Boot";
 
 bool LoadInputScript(const std::filesystem::path& file, Engine::InputScript& script, std::string& error) {
   const auto text = Engine::ReadFileText(file);
@@ -86,12 +90,20 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
   Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
 
-  // Until scenes are loaded here the frame system has nothing to drive.
-  Engine::IFrameSystem frameSystem;
+  Engine::SceneManager scenes;
+  // Until the game's scenes exist, the boot scene is an empty one made in code.
+  auto source = std::make_shared<Engine::FunctionSceneSource>();
+  source->Add(kBootSceneName, [](Engine::Scene, std::string&) { return true; });
+  scenes.SetSceneSource(source);
+  if (!scenes.LoadScene(kBootSceneName)) {
+    err << "velmora: the scene '" << kBootSceneName << "' could not be loaded\n";
+    return kExitFailure;
+  }
+
   Engine::StopSignalHost host(window.get());
   Engine::LoopSettings settings;
   settings.frameLimit = options.frames;
-  Engine::MainLoop loop(frameSystem, clock, settings, &host);
+  Engine::MainLoop loop(scenes, clock, settings, &host);
   loop.SetInputScript(std::move(script));
 
   out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed " << seed

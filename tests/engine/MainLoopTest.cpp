@@ -10,6 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/MainLoop.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -63,7 +66,9 @@ class FakeHost : public IPlatformHost {
     events = next;
     next.Clear();
   }
-  void Render() override { log->log.push_back(std::to_string(Time::FrameCount()) + ":Render"); }
+  void Render() override {
+    if (log) log->log.push_back(std::to_string(Time::FrameCount()) + ":Render");
+  }
 };
 
 class MainLoopTest : public ::testing::Test {
@@ -304,6 +309,44 @@ TEST_F(MainLoopTest, WindowInputAppliesBeforeScriptedInputOfTheSameFrame) {
   loop.Step();
   EXPECT_TRUE(Input::GetPointerDown());
   EXPECT_EQ(Input::PointerPosition(), (ScreenPoint{7, 7}));
+}
+
+// Logs the callbacks the scene system passes on from the loop.
+class LoggingComponent : public Component {
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void Start() override { Add("Start"); }
+  void FixedUpdate() override { Add("FixedUpdate"); }
+  void Update() override { Add("Update"); }
+  void LateUpdate() override { Add("LateUpdate"); }
+  void OnApplicationPause(bool paused) override { Add(paused ? "Pause(true)" : "Pause(false)"); }
+  void OnApplicationQuit() override { Add("Quit"); }
+
+ private:
+  void Add(const char* what) { log->push_back(std::to_string(Time::FrameCount()) + ":" + what); }
+};
+
+TEST_F(MainLoopTest, DrivesTheSceneSystemsComponents) {
+  std::vector<std::string> log;
+  LoggingComponent::log = &log;
+  SceneManager scenes;
+  GameObject::Create("logger").AddComponent<LoggingComponent>();
+  FakeHost host;
+  LoopSettings settings;
+  settings.frameLimit = 2;
+  ManualClock clock(25ms);
+  MainLoop loop(scenes, clock, settings, &host);
+  loop.Step();
+  host.next.notices = {{ApplicationNoticeKind::Pause, true}};
+  loop.Step();
+  LoggingComponent::log = nullptr;
+
+  const std::vector<std::string> expected = {
+      "1:Start",       "1:FixedUpdate", "1:Update",     "1:LateUpdate", "1:Pause(true)",
+      "2:FixedUpdate", "2:Update",      "2:LateUpdate", "2:Quit",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(loop.EndReason(), LoopEnd::FrameLimit);
 }
 
 }  // namespace
