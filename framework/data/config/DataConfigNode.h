@@ -1,0 +1,85 @@
+#pragma once
+// The "data" configuration section: the containers with their storage stacks, the framework's
+// internal container, the profiles, former type names and a few switches. Construction gives the
+// code defaults (containers "Local" and "Internal"); the section's values replace them key by key.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/data/config/DataContainerConfiguration.h"
+
+namespace Halvorn::Data {
+
+class IProfile {
+ public:
+  virtual ~IProfile() = default;
+  virtual const std::string& Key() const = 0;
+  virtual const std::string& UniqueIdentifier() const = 0;
+};
+
+}  // namespace Halvorn::Data
+
+namespace Halvorn::Data::Configuration {
+
+class ProfileDefinition : public IProfile {
+ public:
+  std::string key;
+  std::string uniqueIdentifier;
+
+  const std::string& Key() const override { return key; }
+  const std::string& UniqueIdentifier() const override { return uniqueIdentifier; }
+};
+
+struct FormerTypeNameDefinition {
+  std::string typeName;
+  std::string formerTypeName;
+};
+
+class DataConfigNode {
+ public:
+  static constexpr std::string_view ConfigKey = "data";
+  static constexpr std::string_view DefaultNodeFileName = "Data Config Node";
+  static constexpr std::string_view DefaultProviderTypeName = "Halvorn.Data.PreferencesDataProvider";
+  static constexpr std::string_view StringFormatterTypeName = "Halvorn.Data.StringContainerToDictionaryProviderFormatter";
+  static constexpr std::string_view DictionaryFormatterTypeName = "Halvorn.Data.DictionaryContainerFormatter";
+
+  DataConfigNode();
+  virtual ~DataConfigNode() = default;
+
+  std::string_view Key() const { return ConfigKey; }
+  bool SupportsGoogleSheets() const { return false; }
+
+  // Replaces provider type names known only under a former name by the present names, in the
+  // stacks of `dataContainers`, when `version` is 0 or less. True when a name changed.
+  bool UpgradeVersion();
+
+  int version = CurrentVersion;
+  bool allowClear = true;
+  std::string defaultDataContainerKey;
+  std::string defaultLocalDataContainerKey;
+  std::string defaultCloudDataContainerKey;
+  std::vector<DataContainerConfigurationPtr> dataContainers;
+  std::vector<std::shared_ptr<GeneratedDataContainerConfiguration>> generatedDataContainers;
+  DataContainerConfigurationPtr internalDataContainer;
+  bool reinitializeCoreOnProfileSwitch = true;
+  std::optional<std::vector<ProfileDefinition>> profiles;
+  bool saveAllDataOnDeinitialization = false;
+  std::optional<std::vector<FormerTypeNameDefinition>> formerTypeNameDefinitions;
+
+ private:
+  static constexpr int CurrentVersion = 1;
+};
+
+// Every container of `node`: the internal one (when present), then `dataContainers`, then
+// `generatedDataContainers`. Computed from the node given on every call; null gives an empty list.
+std::vector<DataContainerConfigurationPtr> GetAllDataContainers(const DataConfigNode* node);
+
+// The containers that may not start because an earlier container of the list already stores its
+// data under the same provider and unique identifier (the two would overwrite each other's
+// entries). Each refusal is logged as an error.
+std::vector<std::string> FindContainersSharingStorage(const DataConfigNode& node);
+
+}  // namespace Halvorn::Data::Configuration

@@ -1,0 +1,78 @@
+#include "framework/data/property/PropertyValueKind.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Halvorn::Data {
+namespace {
+
+struct KindTable {
+  std::mutex mutex;
+  std::unordered_map<std::type_index, std::unique_ptr<PropertyValueKind>> byPropertyType;
+  std::unordered_map<std::type_index, const PropertyValueKind*> byValueType;
+};
+
+KindTable& Table() {
+  static KindTable* table = new KindTable;  // outlives every static that holds a kind
+  return *table;
+}
+
+template <class T>
+void AddBuiltin() {
+  PropertyValueKinds::RegisterPropertyType<T>();
+  detail::AddValueKind(typeid(SmartProperty<T>), std::make_unique<detail::ValueKind<T>>());
+}
+
+}  // namespace
+
+void detail::AddValueKind(std::type_index propertyType, std::unique_ptr<PropertyValueKind> kind) {
+  KindTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  if (table.byPropertyType.count(propertyType)) return;
+  table.byValueType[kind->ValueType().CppType()] = kind.get();
+  table.byPropertyType.emplace(propertyType, std::move(kind));
+}
+
+void PropertyValueKinds::RegisterBuiltins() {
+  if (!Engine::Types::Of<ISmartProperty>().IsRegistered())
+    Engine::Types::RegisterInterface<ISmartProperty>("Halvorn.ISmartProperty");
+  if (!Engine::Types::Of<Engine::DateTime>().IsRegistered())
+    Engine::Types::Register<Engine::DateTime>("System.DateTime").Module("System");
+  if (!Engine::Types::Of<std::optional<Engine::DateTime>>().IsRegistered())
+    Engine::Types::Register<std::optional<Engine::DateTime>>("System.Nullable`1")
+        .Module("System")
+        .GenericArguments<Engine::DateTime>();
+  AddBuiltin<bool>();
+  AddBuiltin<std::int32_t>();
+  AddBuiltin<float>();
+  AddBuiltin<std::string>();
+  AddBuiltin<Engine::DateTime>();
+  AddBuiltin<std::optional<Engine::DateTime>>();
+}
+
+const PropertyValueKind* PropertyValueKinds::Of(const ISmartProperty& property) {
+  KindTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.byPropertyType.find(typeid(property));
+  return it == table.byPropertyType.end() ? nullptr : it->second.get();
+}
+
+const PropertyValueKind* PropertyValueKinds::ForType(const Engine::TypeInfo& type) {
+  KindTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  if (auto it = table.byPropertyType.find(type.CppType()); it != table.byPropertyType.end()) return it->second.get();
+  auto it = table.byValueType.find(type.CppType());
+  return it == table.byValueType.end() ? nullptr : it->second;
+}
+
+const PropertyValueKind* PropertyValueKinds::ForTag(ValueTag tag) {
+  if (tag == ValueTag::None || tag == ValueTag::Enum) return nullptr;
+  KindTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  for (const auto& [type, kind] : table.byPropertyType)
+    if (kind->Tag() == tag) return kind.get();
+  return nullptr;
+}
+
+}  // namespace Halvorn::Data
