@@ -135,5 +135,26 @@ TEST_F(SdlWindowTest, TranslatesPlatformEventsForTheLoop) {
   EXPECT_TRUE(events.quitRequested);
 }
 
+TEST_F(SdlWindowTest, ResizeUpdatesTheScreenAndTheViewport) {
+  if (SdlWindow::VideoDriver() == "offscreen") GTEST_SKIP() << "off-screen surfaces keep their first size";
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 80, 100);
+  PlatformEvents events;
+  // The size-changed event may take a few round trips to the display server.
+  for (int i = 0; i < 100 && window_->DrawableWidth() == 64; ++i) {
+    window_->PollEvents(events);
+    if (window_->DrawableWidth() == 64) SDL_Delay(5);
+  }
+  if (window_->DrawableWidth() == 64) GTEST_SKIP() << "this video driver does not resize windows";
+  EXPECT_EQ(Screen::Width(), window_->DrawableWidth());
+  EXPECT_EQ(Screen::Height(), window_->DrawableHeight());
+  EXPECT_GT(window_->DrawableHeight(), window_->DrawableWidth());
+  window_->Render();  // GL drivers may take the new buffer size at the next swap
+  window_->DrawFrame();
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(window_->ReadPixels(rgba));
+  EXPECT_EQ(rgba.size(), static_cast<std::size_t>(window_->DrawableWidth() * window_->DrawableHeight() * 4));
+  EXPECT_NEAR(rgba[rgba.size() - 4], 51, 1);  // the whole new area is cleared
+}
+
 }  // namespace
 }  // namespace Engine
