@@ -1,0 +1,67 @@
+#pragma once
+// Scene and prefab files: JSON documents of objects built through the type registry. Every file is
+// treated as untrusted: sizes and depths are capped, and any problem fails the whole build with a
+// message naming the file and the object, leaving no object behind.
+//
+// Scene file:   {"format": "scene", "version": 1, "objects": [<object>...]}
+// Prefab file:  {"format": "prefab", "version": 1, "root": <object>}
+// <object>:     {"id": "car", "name": "Car", "active": true, "layer": 0, "tag": "Player",
+//                "transform": {"position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z]},
+//                "components": [{"type": "Game.Speed", "id": "speed", "enabled": true,
+//                                "fields": {"value": 2.5, "target": "other-id", ...}}],
+//                "children": [<object>...]}
+// Prefab instance, in place of an object:
+//               {"prefab": "Prefabs/Car", "id": "car1", "name"/"active"/"layer"/"tag"/"transform": as above,
+//                "overrides": [{"target": "<id inside the prefab; default its root>", "component": "Game.Wheel",
+//                               "fields": {...}}]}
+//
+// Field values by type: numbers, booleans, strings, enumerations by name, lists as arrays, records
+// as objects of their fields (records of numbers, like vectors and colours, also as arrays in field
+// order), Handle<T> fields as the id of an object or component of the same file (an object's id
+// stands for its first component of the handle's type; ids inside a prefab instance read as
+// "<instance id>/<id>"), EventBindings as [{"target": id, "component": "Type" (optional), "method":
+// "Name", "argument": value (optional; an id for object arguments)}]. References are resolved after
+// the whole file is built; inside a prefab they reach only the prefab's own objects.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/JsonValue.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+inline constexpr int kSceneFileVersion = 1;
+
+struct SceneFileLimits {
+  JsonLimits json;
+  int maxObjectDepth = 64;       // parents above an object, prefab contents included
+  std::size_t maxObjects = 100000;
+  int maxPrefabNesting = 8;      // prefab instances inside prefabs
+};
+
+// Gives a prefab file's text by resource path; nullopt when there is none.
+using PrefabTextSource = std::function<std::optional<std::string>(std::string_view resourcePath)>;
+
+class SceneFileReader {
+ public:
+  explicit SceneFileReader(PrefabTextSource prefabs, SceneFileLimits limits = {});
+
+  // Builds the objects of a scene file as roots of the scene being filled (see SceneSource.h).
+  // `fileName` names the file in messages.
+  bool BuildScene(std::string_view fileName, std::string_view text, std::string& error);
+  // A new instance of a prefab, in the active scene or under `parent`; its creation callbacks run
+  // once it is complete. Null, with the reason in `error`, when it cannot be built.
+  GameObject* InstantiatePrefab(std::string_view resourcePath, Transform* parent, std::string& error);
+
+ private:
+  PrefabTextSource prefabs_;
+  SceneFileLimits limits_;
+};
+
+}  // namespace Engine
