@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/Log.h"
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/LoggerOutputConfig.h"
@@ -20,8 +21,8 @@ class SilencingConfig : public Halvorn::FilteredLogger::ILoggerOutputConfig {
  public:
   const std::vector<Halvorn::FilteredLogger::Config::CategoryConfig>* Categories() const override { return &rules_; }
   Severity TypeFilter() const override { return Halvorn::FilteredLogger::DefaultTypeFilter; }
-  const Halvorn::FilteredLogger::OutputType* OutputProviderType() const override {
-    return Halvorn::FilteredLogger::OutputType::Of<Halvorn::FilteredLogger::Output::HostixOutput>();
+  const Engine::TypeInfo* OutputProviderType() const override {
+    return &Engine::Types::Of<Halvorn::FilteredLogger::Output::HostixOutput>();
   }
   bool DisableBuiltInOutput() const override { return true; }
 

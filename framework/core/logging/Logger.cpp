@@ -7,10 +7,12 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/Log.h"
 #include "framework/core/logging/EngineConsole.h"
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
+#include "framework/core/logging/LoggingTypes.h"
 
 namespace Halvorn::FilteredLogger {
 
@@ -92,6 +94,8 @@ const LogCategories* SiteCategories(const CallSite& site, CallSiteCache::Entry* 
 Logger::Logger() : Logger(LoggerOutputInitializer::GetOutputLoaders()) {}
 
 Logger::Logger(std::vector<std::shared_ptr<ILoggerOutputConfigLoader>> loaders) {
+  // The built-in output must be creatable by its class; registering again changes nothing.
+  RegisterLoggingTypes();
   Notes notes;
   builtInOutputConfiguration_ = Prepare(std::make_shared<DefaultOutputConfig>(), {}, notes);
   {
@@ -126,15 +130,14 @@ std::shared_ptr<Logger::OutputConfiguration> Logger::Prepare(const std::shared_p
   }
   // Outputs of the same class are one shared object.
   for (const auto& registered : outputConfigs) {
-    if (registered->outputType && registered->outputType->fullName == result->outputType->fullName &&
-        registered->output) {
+    if (registered->outputType == result->outputType && registered->output) {
       result->output = registered->output;
       break;
     }
   }
   if (!result->output) {
     try {
-      result->output = result->outputType->create ? result->outputType->create() : nullptr;
+      result->output = Engine::Types::Create<Output::ILoggerOutput>(*result->outputType);
     } catch (...) {
       result->output = nullptr;
     }

@@ -42,7 +42,7 @@ class Logger {
     std::shared_ptr<ILoggerOutputConfig> config;  // compared by identity
     std::shared_ptr<Output::ILoggerOutput> output;
     std::vector<Config::CategoryConfig> sortedCategories;  // most parts first, no duplicate texts
-    const OutputType* outputType = nullptr;
+    const Engine::TypeInfo* outputType = nullptr;
     Severity typeFilter = DefaultTypeFilter;
     bool disableBuiltInOutput = false;
   };

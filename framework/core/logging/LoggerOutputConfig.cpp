@@ -1,9 +1,10 @@
 #include "framework/core/logging/LoggerOutputConfig.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/HostixOutput.h"
 
 namespace Halvorn::FilteredLogger {
 
-DefaultOutputConfig::DefaultOutputConfig() : outputProviderType_(OutputType::Of<Output::HostixOutput>()) {}
+DefaultOutputConfig::DefaultOutputConfig() : outputProviderType_(&Engine::Types::Of<Output::HostixOutput>()) {}
 
 }  // namespace Halvorn::FilteredLogger

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/TypeInfo.h"
+
 #include "framework/core/logging/CategoryConfig.h"
 #include "framework/core/logging/LoggerOutput.h"
 #include "framework/core/logging/Severity.h"
@@ -16,8 +18,9 @@ class ILoggerOutputConfig {
   // Null for none. The logger copies the rules when the configuration is added.
   virtual const std::vector<Config::CategoryConfig>* Categories() const = 0;
   virtual Severity TypeFilter() const = 0;
+  // The registered output class; configurations naming the same class share one output object.
   // Null when the configured class is unknown: the configuration is then refused.
-  virtual const OutputType* OutputProviderType() const = 0;
+  virtual const Engine::TypeInfo* OutputProviderType() const = 0;
   virtual bool DisableBuiltInOutput() const = 0;
 };
 
@@ -28,12 +31,12 @@ class DefaultOutputConfig : public ILoggerOutputConfig {
 
   const std::vector<Config::CategoryConfig>* Categories() const override { return nullptr; }
   Severity TypeFilter() const override { return DefaultTypeFilter; }
-  const OutputType* OutputProviderType() const override { return outputProviderType_; }
-  void SetOutputProviderType(const OutputType* type) { outputProviderType_ = type; }
+  const Engine::TypeInfo* OutputProviderType() const override { return outputProviderType_; }
+  void SetOutputProviderType(const Engine::TypeInfo* type) { outputProviderType_ = type; }
   bool DisableBuiltInOutput() const override { return false; }
 
  private:
-  const OutputType* outputProviderType_;
+  const Engine::TypeInfo* outputProviderType_;
 };
 
 }  // namespace Halvorn::FilteredLogger

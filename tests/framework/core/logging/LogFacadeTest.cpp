@@ -41,7 +41,7 @@ TEST_F(LogFacade, RulesDecideWhichLinesReachWhichOutput) {
   ConsoleRecording console;
   auto filtered = std::make_shared<TestOutputConfig>();
   filtered->Rule("Halvorn", Severity::Error).Rule("Halvorn.Assets", Severity::All);
-  auto replacing = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto replacing = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   replacing->Mask(Severity::Warning | Severity::Error).DisablingBuiltIn();
   Log::AddConfig(filtered);
   Log::AddConfig(replacing);
@@ -194,7 +194,7 @@ TEST_F(LogFacade, MessagesFromManyThreadsArriveAsWholeLines) {
     });
   }
   // Configuration changes while the threads write must neither tear nor lose their lines.
-  auto other = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto other = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   for (int i = 0; i < 50; ++i) {
     Log::AddConfig(other);
     Log::RemoveConfig(other);

@@ -104,6 +104,21 @@ TEST(LoggerLoaders, RegisteredLoaderTypesAreUsedByTheFacade) {
   FilteredLogger::LoggerOutputInitializer::ClearLoaderTypes();
 }
 
+TEST(LoggerLoaders, OutputsAreNamedByTheirRegisteredClassNames) {
+  FilteredLogger::RegisterLoggingTypes();
+  const Engine::TypeInfo* console = Engine::Types::FindIncludingFormerNames("Halvorn.FilteredLogger.Output.ConsoleOutput");
+  ASSERT_NE(console, nullptr);
+  Logger logger(NoLoaders());
+  auto config = std::make_shared<TestOutputConfig>(console);
+  config->Mask(Severity::Error).DisablingBuiltIn();
+  logger.AddConfig(config);
+  ConsoleRecording recording;
+  logger.Log("to standard output", 0, Severity::Error);
+  logger.Log("masked", 0, Severity::Info);
+  EXPECT_EQ(recording.Out(), "to standard output\n");
+  EXPECT_EQ(recording.Err(), "");
+}
+
 struct OutputCase {
   bool builtIn;  // the engine console output, else the plain standard-output one
   Severity severity;

@@ -85,7 +85,7 @@ class LoggerConfigurations : public FreshLog {};
 
 TEST_F(LoggerConfigurations, RulesAreSortedByDepthStablyAndDeduplicatedWithAWarning) {
   Log::Create();
-  auto capture = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto capture = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   capture->DisablingBuiltIn();
   Log::AddConfig(capture);
   auto config = std::make_shared<TestOutputConfig>();
@@ -112,9 +112,9 @@ TEST_F(LoggerConfigurations, ConfigsThatDisableTheBuiltInOutputReplaceItWhileReg
   const auto builtIn = logger.BuiltInOutputConfiguration();
   EXPECT_EQ(logger.DefaultOutputConfiguration(), nullptr);
   auto plain = std::make_shared<TestOutputConfig>();
-  auto first = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto first = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   first->DisablingBuiltIn();
-  auto second = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto second = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   second->DisablingBuiltIn();
   auto configsOf = [&] {
     std::vector<const void*> out;
@@ -141,7 +141,7 @@ TEST_F(LoggerConfigurations, ConfigsOfTheSameOutputClassShareOneOutput) {
   Logger logger(NoLoaders());
   auto a = std::make_shared<TestOutputConfig>();
   auto b = std::make_shared<TestOutputConfig>();
-  auto c = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto c = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   logger.AddConfig(a);
   logger.AddConfig(b);
   logger.AddConfig(c);
@@ -164,7 +164,7 @@ TEST_F(LoggerConfigurations, ConfigNamingNoOutputIsRefusedWithAnError) {
 TEST_F(LoggerConfigurations, BuilderRunsOncePerWritingOutputAndNotAtAllWithout) {
   Logger logger(NoLoaders());
   auto a = std::make_shared<TestOutputConfig>();
-  auto b = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto b = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   b->Mask(Severity::Error).DisablingBuiltIn();
   logger.AddConfig(a);
   logger.AddConfig(b);
@@ -190,7 +190,7 @@ TEST_F(LoggerConfigurations, ChangedConfigurationIsSeenByACallSiteThatRemembered
   auto logOnce = [&] { logger.Log("from assets", 0, Severity::Info, kAssetsCache); };
   logOnce();
   logOnce();
-  auto relaxed = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<RecordingOutputB>());
+  auto relaxed = std::make_shared<TestOutputConfig>(RegisteredOutput<RecordingOutputB>());
   logger.AddConfig(relaxed);
   logOnce();
   EXPECT_EQ(OutputOf(logger, *relaxed)->Messages().size(), 1u);
@@ -207,7 +207,7 @@ struct ThrowingOutput : RecordingOutput {
 TEST_F(LoggerConfigurations, OutputThatThrowsDoesNotStopTheOthers) {
   Logger logger(NoLoaders());
   ConsoleRecording console;
-  auto throwing = std::make_shared<TestOutputConfig>(FilteredLogger::OutputType::Of<ThrowingOutput>());
+  auto throwing = std::make_shared<TestOutputConfig>(RegisteredOutput<ThrowingOutput>());
   throwing->DisablingBuiltIn();
   auto recording = std::make_shared<TestOutputConfig>();
   logger.AddConfig(throwing);

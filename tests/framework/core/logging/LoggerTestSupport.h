@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/Log.h"
+#include "framework/core/logging/LoggingTypes.h"
 #include "framework/core/logging/LoggerOutputConfig.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
 
@@ -59,14 +61,21 @@ struct RecordingOutputB : RecordingOutput {
   static constexpr std::string_view FullName = "Halvorn.Testing.RecordingOutputB";
 };
 
+// The output class T, registered so configurations can name it.
+template <typename T>
+const Engine::TypeInfo* RegisteredOutput() {
+  FilteredLogger::RegisterLoggingTypes();
+  Engine::Types::Register<T>(std::string(T::FullName)).template Implements<FilteredLogger::Output::ILoggerOutput>();
+  return &Engine::Types::Of<T>();
+}
+
 class TestOutputConfig : public FilteredLogger::ILoggerOutputConfig {
  public:
-  explicit TestOutputConfig(const FilteredLogger::OutputType* type = FilteredLogger::OutputType::Of<RecordingOutputA>())
-      : type_(type) {}
+  explicit TestOutputConfig(const Engine::TypeInfo* type = RegisteredOutput<RecordingOutputA>()) : type_(type) {}
 
   const std::vector<CategoryConfig>* Categories() const override { return hasRules_ ? &rules_ : nullptr; }
   Severity TypeFilter() const override { return typeFilter_; }
-  const FilteredLogger::OutputType* OutputProviderType() const override { return type_; }
+  const Engine::TypeInfo* OutputProviderType() const override { return type_; }
   bool DisableBuiltInOutput() const override { return disableBuiltIn_; }
 
   TestOutputConfig& Rule(std::string category, Severity filter = FilteredLogger::DefaultTypeFilter,
@@ -85,7 +94,7 @@ class TestOutputConfig : public FilteredLogger::ILoggerOutputConfig {
   }
 
  private:
-  const FilteredLogger::OutputType* type_;
+  const Engine::TypeInfo* type_;
   std::vector<CategoryConfig> rules_;
   bool hasRules_ = false;
   Severity typeFilter_ = FilteredLogger::DefaultTypeFilter;
