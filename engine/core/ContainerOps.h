@@ -42,7 +42,8 @@ class DictionaryOps {
   virtual void* Insert(void* dictionary, const void* key) const = 0;
   // Null when absent.
   virtual void* Find(void* dictionary, const void* key) const = 0;
-  virtual void ForEach(const void* dictionary, const std::function<void(const void* key, const void* value)>& visit) const = 0;
+  virtual void ForEach(const void* dictionary,
+                       const std::function<void(const void* key, const void* value)>& visit) const = 0;
 
  private:
   const TypeInfo* key_;

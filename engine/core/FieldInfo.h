@@ -50,7 +50,11 @@ class FieldInfo {
  public:
   FieldInfo(std::string name, const TypeInfo& type, const TypeInfo& declaringType, FieldFlags flags,
             std::shared_ptr<const detail::FieldAccess> access)
-      : name_(std::move(name)), type_(&type), declaringType_(&declaringType), flags_(flags), access_(std::move(access)) {}
+      : name_(std::move(name)),
+        type_(&type),
+        declaringType_(&declaringType),
+        flags_(flags),
+        access_(std::move(access)) {}
 
   const std::string& Name() const { return name_; }
   const std::vector<std::string>& Aliases() const { return aliases_; }

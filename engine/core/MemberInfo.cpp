@@ -38,12 +38,18 @@ bool FieldInfo::Set(void* owner, const void* value) const {
 
 std::string_view ToString(ArgumentKind kind) {
   switch (kind) {
-    case ArgumentKind::None: return "no argument";
-    case ArgumentKind::Bool: return "bool";
-    case ArgumentKind::Int: return "int";
-    case ArgumentKind::Float: return "float";
-    case ArgumentKind::String: return "string";
-    case ArgumentKind::Object: return "object";
+    case ArgumentKind::None:
+      return "no argument";
+    case ArgumentKind::Bool:
+      return "bool";
+    case ArgumentKind::Int:
+      return "int";
+    case ArgumentKind::Float:
+      return "float";
+    case ArgumentKind::String:
+      return "string";
+    case ArgumentKind::Object:
+      return "object";
   }
   return "unknown";
 }

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/TypeDescription.h"
+
 namespace Engine {
 namespace detail {
 
@@ -47,7 +49,8 @@ struct GetterTraits<R (C::*)() const noexcept> : GetterTraits<R (C::*)() const> 
 
 template <class S>
 struct SetterTraits {
-  static_assert(kAlwaysFalse<S>, "A property setter is a member function taking the value: void Set(V) or void Set(const V&).");
+  static_assert(kAlwaysFalse<S>,
+                "A property setter is a member function taking the value: void Set(V) or void Set(const V&).");
 };
 template <class C, class R, class A>
 struct SetterTraits<R (C::*)(A)> {
@@ -96,14 +99,17 @@ struct MethodTraits<R (C::*)(A...) const noexcept> : MethodTraits<R (C::*)(A...)
 template <class A>
 constexpr ArgumentKind ArgumentKindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgumentKind::Bool;
-  else if constexpr (std::is_integral_v<D> && !std::is_reference_v<A>) return ArgumentKind::Int;
-  else if constexpr (std::is_floating_point_v<D> && !std::is_reference_v<A>) return ArgumentKind::Float;
-  else if constexpr (std::is_same_v<D, std::string> && !std::is_lvalue_reference_v<A>) return ArgumentKind::String;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgumentKind::Bool;
+  else if constexpr (std::is_integral_v<D> && !std::is_reference_v<A>)
+    return ArgumentKind::Int;
+  else if constexpr (std::is_floating_point_v<D> && !std::is_reference_v<A>)
+    return ArgumentKind::Float;
+  else if constexpr (std::is_same_v<D, std::string> && !std::is_lvalue_reference_v<A>)
+    return ArgumentKind::String;
   else if constexpr (std::is_same_v<A, const std::string&> || std::is_same_v<D, std::string_view>)
     return ArgumentKind::String;
-  else if constexpr ((std::is_lvalue_reference_v<A> || std::is_pointer_v<D>) &&
-                     std::is_class_v<std::remove_pointer_t<D>>)
+  else if constexpr ((std::is_lvalue_reference_v<A> || std::is_pointer_v<D>)&&std::is_class_v<std::remove_pointer_t<D>>)
     return ArgumentKind::Object;
   else
     return ArgumentKind::None;
@@ -113,12 +119,18 @@ template <class A>
 decltype(auto) ConvertArgument(const MethodArgument& argument) {
   using D = std::remove_cvref_t<A>;
   constexpr ArgumentKind kind = ArgumentKindOf<A>();
-  if constexpr (kind == ArgumentKind::Bool) return std::get<bool>(argument);
-  else if constexpr (kind == ArgumentKind::Int) return static_cast<D>(std::get<int>(argument));
-  else if constexpr (kind == ArgumentKind::Float) return static_cast<D>(std::get<float>(argument));
-  else if constexpr (kind == ArgumentKind::String) return D(std::get<std::string>(argument));
-  else if constexpr (std::is_pointer_v<D>) return static_cast<D>(std::get<ObjectRef>(argument).object);
-  else return static_cast<A>(*static_cast<std::remove_reference_t<A>*>(std::get<ObjectRef>(argument).object));
+  if constexpr (kind == ArgumentKind::Bool)
+    return std::get<bool>(argument);
+  else if constexpr (kind == ArgumentKind::Int)
+    return static_cast<D>(std::get<int>(argument));
+  else if constexpr (kind == ArgumentKind::Float)
+    return static_cast<D>(std::get<float>(argument));
+  else if constexpr (kind == ArgumentKind::String)
+    return D(std::get<std::string>(argument));
+  else if constexpr (std::is_pointer_v<D>)
+    return static_cast<D>(std::get<ObjectRef>(argument).object);
+  else
+    return static_cast<A>(*static_cast<std::remove_reference_t<A>*>(std::get<ObjectRef>(argument).object));
 }
 
 template <class B, class T>
@@ -190,7 +202,8 @@ class TypeBuilder : public detail::RegistrationBuilder<TypeBuilder<T>> {
   template <class I>
   TypeBuilder& Implements() {
     detail::CheckBase<I, T>();
-    static_assert(std::is_abstract_v<I>, "Implements<I>() takes an interface (an abstract class); use Base<B>() for a concrete base.");
+    static_assert(std::is_abstract_v<I>,
+                  "Implements<I>() takes an interface (an abstract class); use Base<B>() for a concrete base.");
     draft_.bases.push_back({&Types::Of<I>(), &Upcast<I>, true});
     return *this;
   }
@@ -234,8 +247,10 @@ class TypeBuilder : public detail::RegistrationBuilder<TypeBuilder<T>> {
 
   // Another JSON key accepted for the field added last.
   TypeBuilder& Alias(std::string alias) {
-    if (draft_.fields.empty()) Diagnostics::Error("Alias '" + alias + "' given before any field");
-    else draft_.fields.back().AddAlias(std::move(alias));
+    if (draft_.fields.empty())
+      Diagnostics::Error("Alias '" + alias + "' given before any field");
+    else
+      draft_.fields.back().AddAlias(std::move(alias));
     return *this;
   }
 
@@ -298,7 +313,8 @@ class TypeBuilder : public detail::RegistrationBuilder<TypeBuilder<T>> {
   }
 
   // Makes T a value type with a text form (dates and the like).
-  TypeBuilder& TextForm(std::function<std::string(const T&)> toText, std::function<bool(T&, std::string_view)> fromText) {
+  TypeBuilder& TextForm(std::function<std::string(const T&)> toText,
+                        std::function<bool(T&, std::string_view)> fromText) {
     draft_.text = {[toText](const void* v) { return toText(*static_cast<const T*>(v)); },
                    [fromText](void* v, std::string_view text) { return fromText(*static_cast<T*>(v), text); }};
     return *this;

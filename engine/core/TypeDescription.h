@@ -115,7 +115,8 @@ class SharedPointerOps final : public PointerOps {
     }
     void* adjusted = objectType.Upcast(object.get(), Pointee());
     if (!adjusted) {
-      Diagnostics::Error("Type '" + objectType.DisplayName() + "' is not assignable to '" + Pointee().DisplayName() + "'");
+      Diagnostics::Error("Type '" + objectType.DisplayName() + "' is not assignable to '" + Pointee().DisplayName() +
+                         "'");
       return false;
     }
     target = Pointer(std::move(object), static_cast<B*>(adjusted));
@@ -127,19 +128,32 @@ class SharedPointerOps final : public PointerOps {
 template <class T>
 void SetBuiltinName(TypeCore& core) {
   const char* name = nullptr;
-  if constexpr (std::is_same_v<T, bool>) name = "System.Boolean";
-  else if constexpr (std::is_same_v<T, char>) name = "System.Char";
-  else if constexpr (std::is_same_v<T, std::int8_t>) name = "System.SByte";
-  else if constexpr (std::is_same_v<T, std::uint8_t>) name = "System.Byte";
-  else if constexpr (std::is_same_v<T, std::int16_t>) name = "System.Int16";
-  else if constexpr (std::is_same_v<T, std::uint16_t>) name = "System.UInt16";
-  else if constexpr (std::is_same_v<T, std::int32_t>) name = "System.Int32";
-  else if constexpr (std::is_same_v<T, std::uint32_t>) name = "System.UInt32";
-  else if constexpr (std::is_same_v<T, std::int64_t>) name = "System.Int64";
-  else if constexpr (std::is_same_v<T, std::uint64_t>) name = "System.UInt64";
-  else if constexpr (std::is_same_v<T, float>) name = "System.Single";
-  else if constexpr (std::is_same_v<T, double>) name = "System.Double";
-  else if constexpr (std::is_same_v<T, std::string>) name = "System.String";
+  if constexpr (std::is_same_v<T, bool>)
+    name = "System.Boolean";
+  else if constexpr (std::is_same_v<T, char>)
+    name = "System.Char";
+  else if constexpr (std::is_same_v<T, std::int8_t>)
+    name = "System.SByte";
+  else if constexpr (std::is_same_v<T, std::uint8_t>)
+    name = "System.Byte";
+  else if constexpr (std::is_same_v<T, std::int16_t>)
+    name = "System.Int16";
+  else if constexpr (std::is_same_v<T, std::uint16_t>)
+    name = "System.UInt16";
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    name = "System.Int32";
+  else if constexpr (std::is_same_v<T, std::uint32_t>)
+    name = "System.UInt32";
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    name = "System.Int64";
+  else if constexpr (std::is_same_v<T, std::uint64_t>)
+    name = "System.UInt64";
+  else if constexpr (std::is_same_v<T, float>)
+    name = "System.Single";
+  else if constexpr (std::is_same_v<T, double>)
+    name = "System.Double";
+  else if constexpr (std::is_same_v<T, std::string>)
+    name = "System.String";
   if (name) {
     core.fullName = name;
     core.module = "System";
@@ -150,10 +164,14 @@ template <class T>
 constexpr TypeKind IntegerKind() {
   constexpr bool s = std::is_signed_v<T>;
   switch (sizeof(T)) {
-    case 1: return s ? TypeKind::Int8 : TypeKind::UInt8;
-    case 2: return s ? TypeKind::Int16 : TypeKind::UInt16;
-    case 4: return s ? TypeKind::Int32 : TypeKind::UInt32;
-    default: return s ? TypeKind::Int64 : TypeKind::UInt64;
+    case 1:
+      return s ? TypeKind::Int8 : TypeKind::UInt8;
+    case 2:
+      return s ? TypeKind::Int16 : TypeKind::UInt16;
+    case 4:
+      return s ? TypeKind::Int32 : TypeKind::UInt32;
+    default:
+      return s ? TypeKind::Int64 : TypeKind::UInt64;
   }
 }
 
@@ -161,10 +179,14 @@ template <class T>
 TextConversion NumberText() {
   return {[](const void* v) {
             const T value = *static_cast<const T*>(v);
-            if constexpr (std::is_same_v<T, bool>) return TypeText::Format(value);
-            else if constexpr (std::is_floating_point_v<T>) return TypeText::Format(value);
-            else if constexpr (std::is_signed_v<T>) return TypeText::Format(static_cast<long long>(value));
-            else return TypeText::Format(static_cast<unsigned long long>(value));
+            if constexpr (std::is_same_v<T, bool>)
+              return TypeText::Format(value);
+            else if constexpr (std::is_floating_point_v<T>)
+              return TypeText::Format(value);
+            else if constexpr (std::is_signed_v<T>)
+              return TypeText::Format(static_cast<long long>(value));
+            else
+              return TypeText::Format(static_cast<unsigned long long>(value));
           },
           [](void* v, std::string_view text) { return TypeText::Parse(text, *static_cast<T*>(v)); }};
 }

@@ -59,10 +59,10 @@ const std::vector<const TypeInfo*>& TypeInfo::GenericArguments() const {
 
 std::string TypeInfo::FullName() const {
   if (core_.pointer) return core_.pointer->Pointee().FullName();
-  std::string name = registered_                  ? reg_.fullName
-                     : !core_.fullName.empty()    ? core_.fullName
-                     : core_.builtin              ? core_.genericDefinition
-                                                  : std::string();
+  std::string name = registered_               ? reg_.fullName
+                     : !core_.fullName.empty() ? core_.fullName
+                     : core_.builtin           ? core_.genericDefinition
+                                               : std::string();
   const auto& arguments = GenericArguments();
   if (name.empty() || arguments.empty()) return name;
   name += '[';
@@ -111,8 +111,10 @@ bool TypeInfo::IsNumber() const {
     case TypeKind::Int64:
     case TypeKind::UInt64:
     case TypeKind::Float:
-    case TypeKind::Double: return true;
-    default: return false;
+    case TypeKind::Double:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "engine/core/Diagnostics.h"
@@ -163,8 +164,10 @@ void Types::Commit(TypeInfo& type, detail::TypeRegistration registration) {
       });
       type.reg_ = std::move(registration);
       type.registered_ = true;
-      if (generic) state.composed.push_back(&type);
-      else state.byName.emplace(type.reg_.fullName, &type);
+      if (generic)
+        state.composed.push_back(&type);
+      else
+        state.byName.emplace(type.reg_.fullName, &type);
       state.named.push_back(&type);
     }
   }

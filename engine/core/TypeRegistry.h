@@ -17,7 +17,6 @@
 // Lookups are safe from any thread; registration belongs to start-up on the main thread.
 
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -114,5 +113,5 @@ class Types {
 
 }  // namespace Engine
 
-#include "engine/core/TypeDescription.h"
+// The builders need the type descriptions, which need Types: both follow its declaration.
 #include "engine/core/TypeBuilder.h"

@@ -67,9 +67,12 @@ bool Parse(std::string_view text, bool& value) {
       if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
     return true;
   };
-  if (equalsIgnoringCase("true")) value = true;
-  else if (equalsIgnoringCase("false")) value = false;
-  else return false;
+  if (equalsIgnoringCase("true"))
+    value = true;
+  else if (equalsIgnoringCase("false"))
+    value = false;
+  else
+    return false;
   return true;
 }
 

@@ -11,7 +11,8 @@ namespace Halvorn {
 
 void Exceptions::Initialize(const std::shared_ptr<PropertyTree>& diagnosticsConfig) {
   subscription_.Disconnect();
-  PropertyTree::PropertyPtr property = diagnosticsConfig ? diagnosticsConfig->GetProperty(throwExceptionsPropertyPath) : nullptr;
+  PropertyTree::PropertyPtr property =
+      diagnosticsConfig ? diagnosticsConfig->GetProperty(throwExceptionsPropertyPath) : nullptr;
   if (!property) property = std::make_shared<SmartProperty<std::string>>("true");
   throwExceptionsProperty_ = property;
   subscription_ = property->ValueChanged.Connect([](const std::string& value) { Apply(value); });

@@ -31,12 +31,16 @@ template <class T>
 class ItemSet {
  public:
   bool Contains(const T& item) const {
-    if constexpr (Hashable<T>) return set_.count(item) != 0;
-    else return std::find(set_.begin(), set_.end(), item) != set_.end();
+    if constexpr (Hashable<T>)
+      return set_.count(item) != 0;
+    else
+      return std::find(set_.begin(), set_.end(), item) != set_.end();
   }
   void Add(const T& item) {
-    if constexpr (Hashable<T>) set_.insert(item);
-    else set_.push_back(item);
+    if constexpr (Hashable<T>)
+      set_.insert(item);
+    else
+      set_.push_back(item);
   }
 
  private:
@@ -48,9 +52,13 @@ template <class T>
 std::string ItemText(const T& item) {
   if constexpr (std::is_convertible_v<const T&, std::string>) {
     return std::string(item);
-  } else if constexpr (requires { { item.ToString() } -> std::convertible_to<std::string>; }) {
+  } else if constexpr (requires {
+                         { item.ToString() } -> std::convertible_to<std::string>;
+                       }) {
     return item.ToString();
-  } else if constexpr (requires { { item->ToString() } -> std::convertible_to<std::string>; }) {
+  } else if constexpr (requires {
+                         { item->ToString() } -> std::convertible_to<std::string>;
+                       }) {
     return item ? std::string(item->ToString()) : std::string("null");
   } else if constexpr (std::is_arithmetic_v<T>) {
     char buffer[64];
@@ -156,8 +164,10 @@ class ExtensionMethods {
   static void CollectFirstComponents(const Engine::Transform& parent, std::vector<T*>& found) {
     for (int i = 0; i < parent.ChildCount(); ++i) {
       const Engine::Transform& child = *parent.GetChild(i);
-      if (T* component = child.GetComponent<T>()) found.push_back(component);
-      else CollectFirstComponents(child, found);
+      if (T* component = child.GetComponent<T>())
+        found.push_back(component);
+      else
+        CollectFirstComponents(child, found);
     }
   }
 };

@@ -97,7 +97,8 @@ std::optional<std::string> ReflectionUtility::FormerName(const std::string& key)
   return std::nullopt;
 }
 
-ReflectionUtility::Type ReflectionUtility::TryGetFormerType(std::string_view fullTypeName, std::string_view assemblyName) {
+ReflectionUtility::Type ReflectionUtility::TryGetFormerType(std::string_view fullTypeName,
+                                                            std::string_view assemblyName) {
   const bool array = fullTypeName.ends_with("[]");
   if (array) fullTypeName.remove_suffix(2);
   const std::size_t tick = fullTypeName.find('`');
@@ -149,7 +150,8 @@ void ReflectionUtility::AddFormerTypeName(std::string_view currentTypeName, std:
   bool duplicate = Types::FindByFormerName(previousName) != nullptr;
   if (!duplicate) {
     std::unique_lock lock(Shared().mutex);
-    duplicate = !Shared().formerNames.emplace(previousName, StripAssemblyFullyQualifiedTypeName(currentTypeName)).second;
+    duplicate =
+        !Shared().formerNames.emplace(previousName, StripAssemblyFullyQualifiedTypeName(currentTypeName)).second;
   }
   if (duplicate)
     Exceptions::Throw(std::invalid_argument("An item with the same key has already been added. Key: " + previousName));
@@ -174,11 +176,10 @@ ReflectionUtility::Type ReflectionUtility::ResolveType(std::string_view typeName
 
 std::shared_ptr<void> ReflectionUtility::CreateInstance(Type type) { return type ? type->CreateInstance() : nullptr; }
 
-std::vector<ReflectionUtility::Type> ReflectionUtility::GetInheritingTypes(const Engine::TypeInfo& baseType,
-                                                                         bool includeAbstract, bool includeInterfaces,
-                                                                         std::optional<std::string_view> customAssembly,
-                                                                         const std::vector<Type>& excludingDerivingFrom,
-                                                                         bool includeBaseType) {
+std::vector<ReflectionUtility::Type> ReflectionUtility::GetInheritingTypes(
+    const Engine::TypeInfo& baseType, bool includeAbstract, bool includeInterfaces,
+    std::optional<std::string_view> customAssembly, const std::vector<Type>& excludingDerivingFrom,
+    bool includeBaseType) {
   std::vector<Type> candidates;
   if (customAssembly) {
     candidates = Types::All();

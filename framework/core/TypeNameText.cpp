@@ -63,9 +63,12 @@ QualifiedName Split(std::string_view name) {
   int depth = 0;
   std::size_t comma = std::string_view::npos;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '[') ++depth;
-    else if (name[i] == ']') --depth;
-    else if (name[i] == ',' && depth == 0) comma = i;
+    if (name[i] == '[')
+      ++depth;
+    else if (name[i] == ']')
+      --depth;
+    else if (name[i] == ',' && depth == 0)
+      comma = i;
   }
   if (comma == std::string_view::npos || comma == 0) return {Engine::TypeText::Trim(name), {}};
   return {Engine::TypeText::Trim(name.substr(0, comma)), Engine::TypeText::Trim(name.substr(comma + 1))};
@@ -82,8 +85,10 @@ std::vector<std::string> ParseGenericArguments(std::string_view genericPart) {
     if (c == '[') {
       if (++depth > 2) current += c;
     } else if (c == ']') {
-      if (depth == 2) arguments.push_back(std::move(current)), current.clear();
-      else if (depth > 2) current += c;
+      if (depth == 2)
+        arguments.push_back(std::move(current)), current.clear();
+      else if (depth > 2)
+        current += c;
       if (--depth == 0 && i + 1 != genericPart.size()) valid = false;
     } else if (depth >= 2) {
       current += c;

@@ -84,7 +84,10 @@ inline void RegisterTestTypes() {
   Engine::TypeModule module("Tests");
   Types::RegisterInterface<IShape>("Test.IShape");
   Types::RegisterInterface<INamed>("Test.INamed");
-  Types::RegisterEnum<Color>("Test.Color").Value("Red", Color::Red).Value("Green", Color::Green).Value("Blue", Color::Blue);
+  Types::RegisterEnum<Color>("Test.Color")
+      .Value("Red", Color::Red)
+      .Value("Green", Color::Green)
+      .Value("Blue", Color::Blue);
   Types::RegisterEnum<Access>("Test.Access")
       .Flags()
       .Value("None", Access::None)
@@ -92,7 +95,11 @@ inline void RegisterTestTypes() {
       .Value("Write", Access::Write)
       .Value("All", Access::All);
   Types::Register<Padding>("Test.Padding");
-  Types::Register<Part>("Test.Part").Field("id", &Part::id).Field("tag", &Part::tag).Alias("label").Method("Reset", &Part::Reset);
+  Types::Register<Part>("Test.Part")
+      .Field("id", &Part::id)
+      .Field("tag", &Part::tag)
+      .Alias("label")
+      .Method("Reset", &Part::Reset);
   Types::Register<Circle>("Test.Circle")
       .Base<Padding>()
       .Base<Part>()

@@ -1,11 +1,10 @@
-#include "engine/core/TypeRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/core/RegistryTestTypes.h"
 #include "tests/engine/support/CapturedDiagnostics.h"
 
@@ -214,10 +213,11 @@ TEST_F(TypeRegistryTest, EnumTablesConvertNamesAndNumbers) {
     std::optional<std::int64_t> value;
     std::string written;
   } cases[] = {
-      {color, "Green", 2, "Green"},   {color, " Blue ", 4, "Blue"},     {color, "2", 2, "Green"},
-      {color, "3", 3, "3"},           {color, "green", std::nullopt, ""}, {color, "Red, Blue", std::nullopt, ""},
-      {access, "Read, Write", 3, "All"}, {access, "Write", 2, "Write"},  {access, "0", 0, "None"},
-      {access, "Read,Nope", std::nullopt, ""},
+      {color, "Green", 2, "Green"},       {color, " Blue ", 4, "Blue"},
+      {color, "2", 2, "Green"},           {color, "3", 3, "3"},
+      {color, "green", std::nullopt, ""}, {color, "Red, Blue", std::nullopt, ""},
+      {access, "Read, Write", 3, "All"},  {access, "Write", 2, "Write"},
+      {access, "0", 0, "None"},           {access, "Read,Nope", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.type.EnumValues().FromText(c.text), c.value) << c.text;
@@ -441,15 +441,15 @@ TEST_F(TypeRegistryTest, UserValueTypesConvertThroughTheirTextForm) {
   struct Date {
     int year = 0, month = 0;
   };
-  Types::Register<Date>("Test.Date").TextForm(
-      [](const Date& d) { return std::to_string(d.year) + "-" + std::to_string(d.month); },
-      [](Date& d, std::string_view text) {
-        const auto dash = text.find('-');
-        if (dash == std::string_view::npos) return false;
-        d.year = std::stoi(std::string(text.substr(0, dash)));
-        d.month = std::stoi(std::string(text.substr(dash + 1)));
-        return true;
-      });
+  Types::Register<Date>("Test.Date")
+      .TextForm([](const Date& d) { return std::to_string(d.year) + "-" + std::to_string(d.month); },
+                [](Date& d, std::string_view text) {
+                  const auto dash = text.find('-');
+                  if (dash == std::string_view::npos) return false;
+                  d.year = std::stoi(std::string(text.substr(0, dash)));
+                  d.month = std::stoi(std::string(text.substr(dash + 1)));
+                  return true;
+                });
   const TypeInfo& type = Types::Of<Date>();
   EXPECT_EQ(type.Kind(), TypeKind::Value);
   EXPECT_TRUE(type.IsScalar());
@@ -479,7 +479,8 @@ TEST_F(TypeRegistryTest, SharedVirtualBaseContributesItsFieldsOnce) {
   Types::Register<Right>("Test.Right").Base<Root>().Field("right", &Right::right);
   Types::Register<Joined>("Test.Joined").Base<Left>().Base<Right>().Field("joined", &Joined::joined);
   const TypeInfo& joined = Types::Of<Joined>();
-  EXPECT_EQ(Names(joined.AllFields(FieldOrder::BaseFirst)), (std::vector<std::string>{"root", "left", "right", "joined"}));
+  EXPECT_EQ(Names(joined.AllFields(FieldOrder::BaseFirst)),
+            (std::vector<std::string>{"root", "left", "right", "joined"}));
   Joined object;
   const auto* root = joined.FindField("root");
   EXPECT_EQ(root->GetAs<int>(joined.Upcast(&object, root->DeclaringType())), 1);

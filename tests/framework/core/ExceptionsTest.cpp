@@ -1,11 +1,10 @@
-#include "framework/core/Exceptions.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "framework/core/Exceptions.h"
 #include "framework/core/PropertyTree.h"
 #include "tests/framework/core/CapturedDiagnostics.h"
 
@@ -51,7 +50,8 @@ TEST_F(ExceptionsTest, FollowsTheThrowExceptionsValue) {
   struct Case {
     std::string value;
     bool throws;
-  } cases[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"false", false}, {"yes", false}, {" true", false}, {"", false}};
+  } cases[] = {{"true", true}, {"TRUE", true},   {"True", true}, {"false", false},
+               {"yes", false}, {" true", false}, {"", false}};
   for (const auto& c : cases) {
     Exceptions::Initialize(Diagnostics(c.value));
     EXPECT_EQ(Throws("x"), c.throws) << "'" << c.value << "'";

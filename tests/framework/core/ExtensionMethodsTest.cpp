@@ -1,5 +1,3 @@
-#include "framework/core/ExtensionMethods.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/core/ExtensionMethods.h"
 
 using Halvorn::ExtensionMethods;
 

@@ -1,5 +1,3 @@
-#include "framework/core/ReflectionUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Log.h"
+#include "framework/core/ReflectionUtility.h"
 #include "tests/framework/core/logging/LoggerTestSupport.h"
 
 using Engine::TypeInfo;
@@ -40,8 +39,14 @@ struct Holder {
 void Register() {
   Engine::TypeModule module("Halvorn.Tests");
   Types::RegisterInterface<IService>("Halvorn.Tests.IService");
-  Types::Register<ServiceBase>("Halvorn.Tests.ServiceBase").Implements<IService>().Abstract().Field("level", &ServiceBase::level);
-  Types::Register<ServiceA>("Halvorn.Tests.ServiceA").Base<ServiceBase>().FormerName("Old.ServiceA").Field("label", &ServiceA::label);
+  Types::Register<ServiceBase>("Halvorn.Tests.ServiceBase")
+      .Implements<IService>()
+      .Abstract()
+      .Field("level", &ServiceBase::level);
+  Types::Register<ServiceA>("Halvorn.Tests.ServiceA")
+      .Base<ServiceBase>()
+      .FormerName("Old.ServiceA")
+      .Field("label", &ServiceA::label);
   Types::Register<ServiceB>("Halvorn.Tests.ServiceB").Base<ServiceBase>();
   Types::Register<Special>("Halvorn.Tests.Special").Base<ServiceA>();
   Types::Register<Unrelated>("Halvorn.Tests.Unrelated");
@@ -106,7 +111,8 @@ TEST_F(ReflectionUtilityTest, UnresolvableGenericNamesAreReported) {
       {"Halvorn.Tests.Nothing`1[[System.Int32, System]]",
        "Exception has not been thrown! Invalid type name exception for type 'Halvorn.Tests.Nothing`1[[System.Int32, "
        "System]]'. Generic types names are required to have assembly name specified"},
-      {"Halvorn.Tests.Holder`1[[Nope.Type, X]], Halvorn.Tests", "Unknown type 'Nope.Type, X' while resolving generic type."},
+      {"Halvorn.Tests.Holder`1[[Nope.Type, X]], Halvorn.Tests",
+       "Unknown type 'Nope.Type, X' while resolving generic type."},
       {"Halvorn.Tests.Holder`1[Nope], Halvorn.Tests", "'`1[Nope]' is not a valid generic arguments format."},
   };
   for (const auto& c : cases) {
@@ -149,8 +155,9 @@ TEST_F(ReflectionUtilityTest, FindsInheritingTypes) {
   using V = std::vector<std::string>;
   EXPECT_EQ(names(ReflectionUtility::GetInheritingTypes(service)),
             (V{"Halvorn.Tests.ServiceA", "Halvorn.Tests.ServiceB", "Halvorn.Tests.Special"}));
-  EXPECT_EQ(names(ReflectionUtility::GetInheritingTypes(service, true)),
-            (V{"Halvorn.Tests.ServiceBase", "Halvorn.Tests.ServiceA", "Halvorn.Tests.ServiceB", "Halvorn.Tests.Special"}));
+  EXPECT_EQ(
+      names(ReflectionUtility::GetInheritingTypes(service, true)),
+      (V{"Halvorn.Tests.ServiceBase", "Halvorn.Tests.ServiceA", "Halvorn.Tests.ServiceB", "Halvorn.Tests.Special"}));
   EXPECT_EQ(names(ReflectionUtility::GetInheritingTypes(service, true, true, std::nullopt, {}, true)),
             (V{"Halvorn.Tests.IService", "Halvorn.Tests.ServiceBase", "Halvorn.Tests.ServiceA",
                "Halvorn.Tests.ServiceB", "Halvorn.Tests.Special"}));
@@ -195,10 +202,12 @@ TEST_F(ReflectionUtilityTest, AnswersCollectionQuestions) {
     EXPECT_EQ(ReflectionUtility::GetArrayTypeElementType(map), nullptr);
     EXPECT_EQ(ReflectionUtility::GetDictionaryValueType(list), nullptr);
     EXPECT_NE(console.Err().find("Exception has not been thrown! Give type is not an array type"), std::string::npos);
-    EXPECT_NE(console.Err().find("Exception has not been thrown! Give type is not an dictionary type"), std::string::npos);
+    EXPECT_NE(console.Err().find("Exception has not been thrown! Give type is not an dictionary type"),
+              std::string::npos);
   }
   std::vector<std::string> fields;
-  for (const auto* field : ReflectionUtility::GetAllFieldsForType(&Types::Of<ServiceA>())) fields.push_back(field->Name());
+  for (const auto* field : ReflectionUtility::GetAllFieldsForType(&Types::Of<ServiceA>()))
+    fields.push_back(field->Name());
   EXPECT_EQ(fields, (std::vector<std::string>{"label", "level"}));
   EXPECT_TRUE(ReflectionUtility::GetAllFieldsForType(nullptr).empty());
   EXPECT_EQ(ReflectionUtility::GetDefaultValue(&Types::Of<IService>()), nullptr);
