@@ -9,7 +9,7 @@
 #include "framework/core/JsonProperty.h"
 #include "framework/core/JsonUtf8.h"
 #include "framework/core/JsonUtility.h"
-#include "framework/core/PropertyTreeDiagnostics.h"
+#include "framework/core/Log.h"
 
 namespace Halvorn::Serialization::Json {
 
@@ -137,8 +137,8 @@ void Scanner::Commit(Level& level, std::size_t i) {
     } else if (JsonUtility::IsValidJsonNumber(text)) {
       type = JsonObjectType::Number;
     } else {
-      Halvorn::detail::LogError("The value " + text +
-                                " is not a proper unescaped value in JSON. This will throw exceptions in future updates");
+      Log::ErrorFormat("The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
+                       text);
     }
   }
   level.tree->AddProperty(std::move(level.key), std::make_shared<JsonProperty>(std::move(text), type));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/JsonProperty.h"
+#include "framework/core/Log.h"
 #include "framework/core/PropertyTreeDiagnostics.h"
 
 namespace Halvorn {
@@ -69,7 +70,7 @@ PropertyTree::PropertyTreePtr PropertyTree::GetPropertyTree(std::string_view key
   if (!SplitPath(key, prefix, rest)) return nullptr;
   const PropertyTreePtr* child = propertyTrees_.Find(prefix);
   if (!child) {
-    detail::LogWarning("Requested path " + std::string(key) + " cannot be resolved in property tree ");
+    Log::WarningFormat("Requested path {0} cannot be resolved in property tree ", key);
     return nullptr;
   }
   return (*child)->GetPropertyTree(rest);
@@ -160,7 +161,7 @@ void PropertyTree::Update(const PropertyTree& patch) {
         propertyTrees_.Remove(key);
         properties_.Add(key, property);
       } else {
-        detail::LogWarning("The change from PropertyTree to Property is not supported for values other than 'null'!");
+        Log::Warning("The change from PropertyTree to Property is not supported for values other than 'null'!");
       }
       continue;
     }

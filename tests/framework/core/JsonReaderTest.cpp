@@ -7,7 +7,7 @@
 #include "framework/core/JsonException.h"
 #include "framework/core/JsonParser.h"
 #include "framework/core/JsonProperty.h"
-#include "tests/framework/core/CapturedDiagnostics.h"
+#include "tests/framework/core/RecordedLog.h"
 
 using namespace Halvorn::Serialization::Json;
 using Halvorn::PropertyTree;
@@ -87,11 +87,11 @@ TEST(JsonReader, DecodesEscapes) {
 }
 
 TEST(JsonReader, UnquotedWordIsLoggedAndKeptAsText) {
-  CapturedDiagnostics diagnostics;
+  Halvorn::Testing::RecordedLog log;
   auto tree = Parse(R"({"a":abc,"b":1})");
   EXPECT_EQ(Value(*tree, "a").Value(), "abc");
   EXPECT_EQ(Value(*tree, "a").ObjectType(), JsonObjectType::String);
-  EXPECT_EQ(diagnostics.errors, (std::vector<std::string>{
+  EXPECT_EQ(log.Messages(Halvorn::Testing::Severity::Error), (std::vector<std::string>{
                                     "The value abc is not a proper unescaped value in JSON. This will throw exceptions "
                                     "in future updates"}));
   EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"a":"abc","b":1})");

@@ -7,13 +7,14 @@
 
 #include "framework/core/JsonProperty.h"
 #include "framework/core/PropertyTree.h"
-#include "tests/framework/core/CapturedDiagnostics.h"
+#include "tests/framework/core/RecordedLog.h"
 #include "tests/framework/core/ThrowingExceptions.h"
 
 using Halvorn::PropertyTree;
 using Halvorn::PropertyTreePtr;
 using Halvorn::Serialization::Json::JsonObjectType;
 using Halvorn::Serialization::Json::JsonProperty;
+constexpr auto Warning = Halvorn::Testing::Severity::Warning;
 
 namespace {
 
@@ -58,14 +59,14 @@ TEST(PropertyTree, PathsWalkChildTreesAfterTheLiteralKey) {
 }
 
 TEST(PropertyTree, UnresolvedPathWarnsOncePerFailingLevel) {
-  CapturedDiagnostics diagnostics;
+  Halvorn::Testing::RecordedLog log;
   PropertyTree root;
   Child(root, "x");
   EXPECT_EQ(root.GetPropertyTree("y/z"), nullptr);
   EXPECT_EQ(root.GetPropertyTree("x/q/r"), nullptr);
   EXPECT_FALSE(root.ContainsPropertyKey("x/q/r"));
   EXPECT_EQ(root.GetPropertyTree("plain"), nullptr);
-  EXPECT_EQ(diagnostics.warnings, (std::vector<std::string>{
+  EXPECT_EQ(log.Messages(Warning), (std::vector<std::string>{
                                       "Requested path y/z cannot be resolved in property tree ",
                                       "Requested path q/r cannot be resolved in property tree ",
                                   }));
@@ -184,7 +185,7 @@ class PropertyTreeUpdate : public ::testing::Test {
     legacy->AddProperty("x", "1");
   }
   PropertyTreePtr config = Tree();
-  CapturedDiagnostics diagnostics;
+  Halvorn::Testing::RecordedLog log;
 };
 
 TEST_F(PropertyTreeUpdate, MergesValuesSubtreesNullAndLiteralKeys) {
@@ -204,7 +205,7 @@ TEST_F(PropertyTreeUpdate, MergesValuesSubtreesNullAndLiteralKeys) {
             "{version=2;name=game;legacy=null;a/b=literal;ads={enabled=true;interval=30;};fresh={k=v;};}");
   EXPECT_EQ(config->GetPropertyTree("fresh"), fresh);  // adopted, not copied
   EXPECT_EQ(config->GetProperty("a/b"), patch.GetProperty("a/b"));
-  EXPECT_TRUE(diagnostics.warnings.empty());
+  EXPECT_TRUE(log.Empty());
 }
 
 TEST_F(PropertyTreeUpdate, ValueEventsSeeTheWholeMergeAndEachNodeChangesOnce) {
@@ -248,7 +249,7 @@ TEST_F(PropertyTreeUpdate, ValueOtherThanNullKeepsSubtreeAndWarns) {
   patch.AddProperty("ads", "off");
   config->Update(patch);
   EXPECT_NE(config->GetPropertyTree("ads"), nullptr);
-  EXPECT_EQ(diagnostics.warnings,
+  EXPECT_EQ(log.Messages(Warning),
             (std::vector<std::string>{
                 "The change from PropertyTree to Property is not supported for values other than 'null'!"}));
 }
