@@ -34,6 +34,8 @@ class EventBindings {
   // The check Add makes; false with the reason in `error`.
   static bool Check(const EventBinding& binding, std::string& error);
   const std::vector<EventBinding>& Bindings() const { return bindings_; }
+  // For retargeting bindings (clones); the method and argument kinds must stay as checked.
+  std::vector<EventBinding>& Bindings() { return bindings_; }
   std::size_t Count() const { return bindings_.size(); }
   void Clear() { bindings_.clear(); }
 

@@ -27,6 +27,7 @@
 #include "engine/core/Event.h"
 #include "engine/loop/FrameSystem.h"
 #include "engine/scene/AsyncOperation.h"
+#include "engine/scene/CloneReferences.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
@@ -120,7 +121,7 @@ class SceneManager final : public IFrameSystem {
   SceneRecord& NewRecord(std::string name, std::string path, bool loaded);
   Scene ToScene(const SceneRecord& record) const;
   GameObject& NewObject(std::string name, SceneRecord& scene, Transform* parent, std::unique_ptr<Transform> transform);
-  void CopyInto(const GameObject& source, GameObject& target);
+  void CopyInto(const GameObject& source, GameObject& target, CloneMap& clones);
   void SetActiveRecord(SceneRecord* record);
   void UnloadRecord(SceneRecord& record);
   void MarkForDestroy(GameObject& root);

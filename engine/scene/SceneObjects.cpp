@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/scene/CloneReferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRecord.h"
@@ -37,7 +38,9 @@ GameObject& SceneManager::CreateGameObject(std::string name) {
   return NewObject(std::move(name), *target, nullptr, nullptr);
 }
 
-void SceneManager::CopyInto(const GameObject& source, GameObject& target) {
+void SceneManager::CopyInto(const GameObject& source, GameObject& target, CloneMap& clones) {
+  clones[&source] = &target;
+  clones[source.transform_] = target.transform_;
   target.layer_ = source.layer_;
   target.tag_ = source.tag_;
   for (std::size_t i = 1; i < source.components_.size(); ++i) {
@@ -47,6 +50,7 @@ void SceneManager::CopyInto(const GameObject& source, GameObject& target) {
       Diagnostics::Error("Instantiate: a component of '" + source.Name() + "' cannot be cloned and is left out");
       continue;
     }
+    clones[&original] = copy.get();
     target.Attach(std::move(copy), original.phases_, original.cloner_);
   }
   for (const Transform* child : source.transform_->children_) {
@@ -54,7 +58,7 @@ void SceneManager::CopyInto(const GameObject& source, GameObject& target) {
     auto transform = std::unique_ptr<Transform>(static_cast<Transform*>(child->Clone().release()));
     GameObject& childCopy = NewObject(childSource.Name(), *target.scene_, target.transform_, std::move(transform));
     childCopy.activeSelf_ = childSource.activeSelf_;
-    CopyInto(childSource, childCopy);
+    CopyInto(childSource, childCopy, clones);
   }
 }
 
@@ -68,7 +72,10 @@ GameObject& SceneManager::Instantiate(const GameObject& original, Transform* par
   // Held inactive while it is assembled, so its creation callbacks see the finished hierarchy.
   clone.activeSelf_ = false;
   clone.RefreshActiveInHierarchy();
-  CopyInto(original, clone);
+  CloneMap clones;
+  CopyInto(original, clone, clones);
+  for (const auto& [from, to] : clones)
+    if (auto* component = dynamic_cast<Component*>(to)) RemapClonedReferences(*component, clones);
   Transform& t = *clone.transform_;
   if (!parent || worldPositionStays) {
     t.SetPositionAndRotation(from.Position(), from.Rotation());

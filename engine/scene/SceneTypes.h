@@ -30,6 +30,8 @@ struct HandleType {
   // Points the handle at `object`, or at the object's first component of the handle's type; false
   // when the object is not of that type and has no such component.
   bool (*assign)(void* handle, Object* object);
+  // The object the handle points at, or null.
+  Object* (*get)(const void* handle);
 };
 
 namespace detail {
@@ -44,6 +46,10 @@ bool AssignHandle(void* handle, Object* object) {
   *static_cast<Handle<T>*>(handle) = target;
   return true;
 }
+template <class T>
+Object* GetHandle(const void* handle) {
+  return static_cast<const Handle<T>*>(handle)->Get();
+}
 }  // namespace detail
 
 // Registers Handle<T> so that fields of that type read as references.
@@ -51,7 +57,7 @@ template <class T>
 void RegisterHandle() {
   Types::Register<Handle<T>>("Engine.Handle`1")
       .template GenericArguments<T>()
-      .Attribute(HandleType{&Types::Of<T>(), &detail::AssignHandle<T>});
+      .Attribute(HandleType{&Types::Of<T>(), &detail::AssignHandle<T>, &detail::GetHandle<T>});
 }
 
 template <class T>

@@ -166,6 +166,27 @@ TEST_F(SceneFiles, RuntimePrefabInstanceWakesOnlyWhenComplete) {
   EXPECT_NE(error.find("prefab 'Prefabs/Missing' not found"), std::string::npos) << error;
 }
 
+TEST_F(SceneFiles, ClonesReferToTheirOwnPartsAndKeepOutsideReferences) {
+  ASSERT_TRUE(Load(Scene(R"(
+    {"id": "car", "name": "Car", "components": [{"type": "Test.Walker", "fields": {
+       "partner": "wheel", "friendObject": "outside", "crowd": ["wheel", "outsider"],
+       "onArrive": [{"target": "wheel", "method": "Open"}]}}],
+     "children": [{"id": "wheel", "name": "Wheel", "components": [{"type": "Test.Walker"}]}]},
+    {"id": "outside", "name": "Outside", "components": [{"type": "Test.Walker", "id": "outsider"}]})")));
+  Walker& original = WalkerOf("Car");
+  Walker& clone = Object::Instantiate(original);
+  Walker& clonedWheel = *clone.GetTransform().GetChild(0)->GetGameObject().GetComponent<Walker>();
+  EXPECT_EQ(clone.partner.Get(), &clonedWheel);
+  EXPECT_TRUE(clone.partnerKnownAtAwake);
+  EXPECT_EQ(clone.friendObject.Get(), GameObject::Find("Outside"));
+  EXPECT_EQ(clone.crowd[0].Get(), &clonedWheel);
+  EXPECT_EQ(clone.crowd[1].Get(), &WalkerOf("Outside"));
+  clone.onArrive.Invoke();
+  EXPECT_EQ(clonedWheel.opened, 1);
+  EXPECT_EQ(WalkerOf("Car/Wheel").opened, 0);
+  EXPECT_EQ(original.partner.Get(), &WalkerOf("Car/Wheel"));
+}
+
 // Each broken file fails with a message naming the file (and the object where there is one); the
 // scenes already loaded stay as they were and nothing of the broken file wakes.
 TEST_F(SceneFiles, MalformedFilesFailCleanly) {
