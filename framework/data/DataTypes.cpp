@@ -1,13 +1,49 @@
 #include "framework/data/DataTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/data/formatters/DictionaryProviderFormatter.h"
+#include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/property/PropertyValueKind.h"
+#include "framework/data/providers/PreferencesDataProvider.h"
 
 namespace Halvorn::Data {
+namespace {
+
+void RegisterFormatters() {
+  using Engine::Types;
+  Types::RegisterInterface<IFormatter>("Halvorn.Data.IFormatter");
+  Types::RegisterInterface<IDictionaryProviderFormatter>("Halvorn.Data.IDictionaryProviderFormatter")
+      .Implements<IFormatter>();
+  Types::RegisterInterface<IDictionaryContainerFormatter>("Halvorn.Data.IDictionaryContainerFormatter");
+  Types::RegisterInterface<IStringContainerFormatter>("Halvorn.Data.IStringContainerFormatter");
+  Types::Register<DictionaryProviderFormatter>("Halvorn.Data.DictionaryProviderFormatter")
+      .Implements<IDictionaryProviderFormatter>();
+  Types::Register<DictionaryContainerFormatter>("Halvorn.Data.DictionaryContainerFormatter")
+      .Base<DictionaryProviderFormatter>()
+      .Implements<IDictionaryContainerFormatter>();
+  Types::Register<StringContainerToDictionaryProviderFormatter>(
+      "Halvorn.Data.StringContainerToDictionaryProviderFormatter")
+      .Base<DictionaryProviderFormatter>()
+      .Implements<IStringContainerFormatter>();
+}
+
+void RegisterProviders() {
+  using Engine::Types;
+  Types::RegisterInterface<IDataProvider>("Halvorn.Data.IDataProvider");
+  Types::Register<DictionaryDataProvider>("Halvorn.Data.DictionaryDataProvider").Implements<IDataProvider>();
+  Types::Register<KeysStoringDictionaryDataProvider>("Halvorn.Data.KeysStoringDictionaryDataProvider")
+      .Base<DictionaryDataProvider>();
+  Types::Register<PreferencesDataProvider>("Halvorn.Data.PreferencesDataProvider")
+      .Base<KeysStoringDictionaryDataProvider>();
+}
+
+}  // namespace
 
 void RegisterDataTypes() {
   Engine::TypeModule module("Halvorn.Data");
   PropertyValueKinds::RegisterBuiltins();
+  RegisterFormatters();
+  RegisterProviders();
 }
 
 }  // namespace Halvorn::Data

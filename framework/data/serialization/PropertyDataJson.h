@@ -3,7 +3,7 @@
 // registered type name under "core_InstanceType" so that it reads back as the same type, and its
 // format version; the key and the container keys are not written (whoever loads sets them):
 //
-//   {"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":5},"version":0}
+//   {"version":0,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":5}}
 //
 // A map of records is an object keyed by property key. Type names resolve through the type
 // registry (former names included); an unknown name or malformed text is a SerializationError.
