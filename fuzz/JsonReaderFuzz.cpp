@@ -7,17 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Diagnostics.h"
 #include "framework/core/Json.h"
 #include "framework/core/JsonException.h"
 
 using Halvorn::Serialization::Json::InvalidJsonFormatException;
 using Halvorn::Serialization::Json::Json;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Engine::Diagnostics::SetSink([](Engine::Severity, std::string_view) {});  // unquoted words log an error
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
