@@ -1,0 +1,61 @@
+#pragma once
+// A real preference-store file in a fresh folder of the test's temporary directory, which a test
+// can close and open again as a later run of the program would, and a store whose saves fail.
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/prefs/Preferences.h"
+#include "tests/framework/data/DataTestSupport.h"
+
+namespace Halvorn::Testing {
+
+class StoreTest : public DataTest {
+ protected:
+  StoreTest() {
+    static std::atomic<int> counter{0};
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("data_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(folder_);
+    store_ = Engine::Preferences::OpenInFolder(folder_);
+  }
+  ~StoreTest() override {
+    store_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Drops every object over the file and opens it again.
+  void Reopen() {
+    store_.reset();
+    store_ = Engine::Preferences::OpenInFolder(folder_);
+  }
+
+  std::filesystem::path folder_;
+  std::shared_ptr<Engine::IPreferenceStore> store_;
+};
+
+// Strings only; Save answers what the test sets.
+class FailingStore : public Engine::IPreferenceStore {
+ public:
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+    auto it = values.find(std::string(key));
+    return it == values.end() ? std::string(defaultValue) : it->second;
+  }
+  std::int32_t GetInt(std::string_view, std::int32_t defaultValue) const override { return defaultValue; }
+  float GetFloat(std::string_view, float defaultValue) const override { return defaultValue; }
+  void SetString(std::string_view key, std::string_view value) override { values[std::string(key)] = value; }
+  void SetInt(std::string_view, std::int32_t) override {}
+  void SetFloat(std::string_view, float) override {}
+  bool HasKey(std::string_view key) const override { return values.count(std::string(key)) > 0; }
+  void DeleteKey(std::string_view key) override { values.erase(std::string(key)); }
+  void DeleteAll() override { values.clear(); }
+  bool Save() override { return saveSucceeds; }
+
+  std::map<std::string, std::string> values;
+  bool saveSucceeds = false;
+};
+
+}  // namespace Halvorn::Testing
