@@ -12,6 +12,10 @@ GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) { return SceneManager::Current().CreateGameObject(std::move(name)); }
 
+GameObject& GameObject::Create(std::string name, std::unique_ptr<Transform> transform) {
+  return SceneManager::Current().CreateGameObject(std::move(name), std::move(transform));
+}
+
 namespace {
 
 GameObject* FindInHierarchy(GameObject& root, std::string_view name) {

@@ -22,6 +22,8 @@ class GameObject final : public Object {
   // A new active object at the origin of the active scene (of the scene being built while a scene
   // source fills one).
   static GameObject& Create(std::string name = "GameObject");
+  // The same, with `transform` (a Transform subclass, such as a UI rect transform) as its transform.
+  static GameObject& Create(std::string name, std::unique_ptr<Transform> transform);
   // The first active object with this name in the loaded scenes; a path "a/b/c" names a root
   // object and then children.
   static GameObject* Find(std::string_view nameOrPath);

@@ -86,7 +86,8 @@ class SceneManager final : public IFrameSystem {
   Event<> AfterFirstSceneLoad;
 
   // --- Objects
-  GameObject& CreateGameObject(std::string name);
+  // `transform` null: a plain Transform.
+  GameObject& CreateGameObject(std::string name, std::unique_ptr<Transform> transform = nullptr);
   GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays);
   void Destroy(Object& object);
   void DontDestroyOnLoad(GameObject& object);

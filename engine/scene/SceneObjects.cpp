@@ -32,10 +32,10 @@ GameObject& SceneManager::NewObject(std::string name, SceneRecord& scene, Transf
   return object;
 }
 
-GameObject& SceneManager::CreateGameObject(std::string name) {
+GameObject& SceneManager::CreateGameObject(std::string name, std::unique_ptr<Transform> transform) {
   SceneRecord* target = buildTarget_ ? buildTarget_ : active_;
   if (!target) target = loaded_.empty() ? &PersistentRecord() : loaded_.front();
-  return NewObject(std::move(name), *target, nullptr, nullptr);
+  return NewObject(std::move(name), *target, nullptr, std::move(transform));
 }
 
 void SceneManager::CopyInto(const GameObject& source, GameObject& target, CloneMap& clones) {

@@ -38,6 +38,13 @@ struct NotCopyable : Component {
   NotCopyable() = default;
   NotCopyable(const NotCopyable&) = delete;
 };
+// A transform with layout data of its own, as a UI rect transform has.
+struct WideTransform : Transform {
+  float width = 0;
+  WideTransform() = default;
+  WideTransform(const WideTransform& other) : Transform(other), width(other.width) {}
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<WideTransform>(*this); }
+};
 struct Thrower : Component {
   void Update() override { throw std::runtime_error("boom"); }
 };
@@ -154,6 +161,19 @@ TEST_F(Objects, InstantiateClonesComponentsAndHierarchyBeforeCallbacks) {
   EXPECT_EQ(cloneOfComponent.value, 7);
   EXPECT_EQ(cloneOfComponent.GetTransform().Parent(), &parent);
   EXPECT_EQ(cloneOfComponent.GetTransform().Position(), (Vector3{11, 2, 3}));  // local pose kept
+}
+
+TEST_F(Objects, TransformSubclassesAreKeptByClones) {
+  auto transform = std::make_unique<WideTransform>();
+  transform->width = 3;
+  GameObject& panel = GameObject::Create("panel", std::move(transform));
+  GameObject::Create("label").GetTransform().SetParent(&panel.GetTransform());
+  GameObject& clone = Object::Instantiate(panel);
+  auto* cloned = dynamic_cast<WideTransform*>(&clone.GetTransform());
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_EQ(cloned->width, 3);
+  EXPECT_EQ(clone.GetComponent<WideTransform>(), cloned);
+  EXPECT_EQ(cloned->ChildCount(), 1);
 }
 
 TEST_F(Objects, UncopyableComponentIsReportedAndLeftOutOfClones) {
