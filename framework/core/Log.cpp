@@ -25,11 +25,24 @@ std::atomic<std::thread::id>& ConstructingThread() {
   static std::atomic<std::thread::id> id{};
   return id;
 }
-// Every logger ever made, kept to the end: a thread may still be writing through one that
-// `Reset` replaced.
+// Every logger ever made, never destroyed: a thread may still be writing through one that `Reset`
+// replaced, or log while the process exits.
 std::vector<std::unique_ptr<FilteredLogger::Logger>>& Loggers() {
-  static std::vector<std::unique_ptr<FilteredLogger::Logger>> loggers;
-  return loggers;
+  static auto* loggers = new std::vector<std::unique_ptr<FilteredLogger::Logger>>();
+  return *loggers;
+}
+
+// Before the logger exists messages are made and written here; a value whose text form throws
+// must not take the caller down.
+template <typename F>
+void WriteGuarded(F&& write) {
+  try {
+    write();
+  } catch (const std::exception& e) {
+    EngineConsole::Error(std::string("Exception while building a log message: ") + e.what());
+  } catch (...) {
+    EngineConsole::Error("Exception while building a log message: unknown exception");
+  }
 }
 
 Severity FromEngine(Engine::Severity severity) {
@@ -125,26 +138,24 @@ bool Log::CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& outputConfig,
   return logger == nullptr || logger->CanDisplayLog(outputConfig, priority, severity, site);
 }
 
-void Log::WriteBeforeCreation(Severity severity, std::string_view message) { EngineConsole::Write(severity, message); }
+void Log::WriteBeforeCreation(Severity severity, const LogMessage& message) {
+  WriteGuarded([&] { EngineConsole::Write(severity, message.IsText() ? message.Text() : message.ToText()); });
+}
 
 void Log::BuildBeforeCreation(Severity severity, const MessageBuilder& builder) {
-  try {
-    EngineConsole::Write(severity, builder());
-  } catch (const std::exception& e) {
-    EngineConsole::Error(std::string("Exception while building a log message: ") + e.what());
-  } catch (...) {
-    EngineConsole::Error("Exception while building a log message: unknown exception");
-  }
+  WriteGuarded([&] { EngineConsole::Write(severity, builder()); });
 }
 
 void Log::FormatBeforeCreation(Severity severity, const FilteredLogger::MessageArgs& args) {
-  FormatResult result = args.TryGetMessage();
-  if (result.Ok()) {
-    EngineConsole::Write(severity, result.text);
-    return;
-  }
-  EngineConsole::Write(severity, args.format);
-  EngineConsole::Error("Malformed log format \"" + std::string(args.format) + "\": " + result.error);
+  WriteGuarded([&] {
+    FormatResult result = args.TryGetMessage();
+    if (result.Ok()) {
+      EngineConsole::Write(severity, result.text);
+      return;
+    }
+    EngineConsole::Write(severity, args.format);
+    EngineConsole::Error("Malformed log format \"" + std::string(args.format) + "\": " + result.error);
+  });
 }
 
 }  // namespace Halvorn

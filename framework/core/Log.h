@@ -225,7 +225,7 @@ class Log {
                     const CallSite& site) {
     FilteredLogger::Logger* logger = Logger();
     if (logger == nullptr) {
-      WriteBeforeCreation(severity, message.ToText());
+      WriteBeforeCreation(severity, message);
     } else if (message.IsText()) {
       context ? logger->Log(message.Text(), priority, severity, *context, site)
               : logger->Log(message.Text(), priority, severity, site);
@@ -279,7 +279,7 @@ class Log {
     }
   }
 
-  static void WriteBeforeCreation(Severity severity, std::string_view message);
+  static void WriteBeforeCreation(Severity severity, const LogMessage& message);
   static void BuildBeforeCreation(Severity severity, const MessageBuilder& builder);
   static void FormatBeforeCreation(Severity severity, const FilteredLogger::MessageArgs& args);
 

@@ -10,8 +10,7 @@ void ConsoleOutput::Log(std::string_view message, std::uint32_t priority, Severi
 
 void ConsoleOutput::Log(std::string_view message, std::uint32_t, Severity severity) {
   if (severity != Severity::Info && severity != Severity::Warning && severity != Severity::Error) return;
-  // Standard output for every severity: this output is the plain process log.
-  EngineConsole::Write(Severity::Info, message);
+  EngineConsole::WriteOutputLine(message);
 }
 
 }  // namespace Halvorn::FilteredLogger::Output

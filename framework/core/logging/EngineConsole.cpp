@@ -40,6 +40,8 @@ void EngineConsole::Write(FilteredLogger::Severity severity, std::string_view me
   }
 }
 
+void EngineConsole::WriteOutputLine(std::string_view message) { WriteLine(stdout, message); }
+
 void EngineConsole::Write(FilteredLogger::Severity severity, std::string_view message, LogContext) {
   Write(severity, message);
 }

@@ -16,6 +16,8 @@ class EngineConsole {
   static void Write(FilteredLogger::Severity severity, std::string_view message);
   // The context has no visible form on a text console; the message is written the same way.
   static void Write(FilteredLogger::Severity severity, std::string_view message, LogContext context);
+  // One whole line on standard output, whatever the severity.
+  static void WriteOutputLine(std::string_view message);
   static void Info(std::string_view message) { Write(FilteredLogger::Severity::Info, message); }
   static void Warning(std::string_view message) { Write(FilteredLogger::Severity::Warning, message); }
   static void Error(std::string_view message) { Write(FilteredLogger::Severity::Error, message); }

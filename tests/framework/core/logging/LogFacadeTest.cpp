@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,36 @@ TEST_F(LogFacade, FormatsOnlyWhenAnOutputTakesTheMessage) {
   Log::ErrorFormat("{0} {1}", argument, 2);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(OutputOf(*Log::Logger(), *config)->Messages(), (Lines{"counted 2"}));
+}
+
+struct ThrowingArgument {
+  std::string ToString() const { throw std::runtime_error("no text"); }
+};
+
+TEST_F(LogFacade, MessagesThatAreNotTextAreWrittenInTheirTextForm) {
+  Log::Create();
+  auto config = std::make_shared<TestOutputConfig>();
+  config->DisablingBuiltIn();
+  Log::AddConfig(config);
+  Log::Info(42);
+  Log::Warning(2.5, 1u);
+  Log::Error(static_cast<const char*>(nullptr));
+  EXPECT_EQ(OutputOf(*Log::Logger(), *config)->Messages(), (Lines{"42", "2.5", ""}));
+}
+
+TEST_F(LogFacade, AValueWhoseTextFormThrowsIsReportedAndTheCallerGoesOn) {
+  const ThrowingArgument argument;
+  {
+    ConsoleRecording console;
+    Log::InfoFormat("{0}", argument);  // before the logger exists
+    EXPECT_EQ(console.Err(), "Exception while building a log message: no text\n");
+  }
+  Log::Create();
+  ConsoleRecording console;
+  Log::Warning(argument);
+  Log::ErrorFormat("{0}", argument);
+  EXPECT_EQ(console.Err(),
+            "Exception while writing a log message: no text\nException while writing a log message: no text\n");
 }
 
 TEST_F(LogFacade, MalformedFormatIsWrittenAsItIsAndReportedAsAnError) {
