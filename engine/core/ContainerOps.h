@@ -1,10 +1,11 @@
 #pragma once
-// Type-erased operations on the containers the registry knows: lists, dictionaries and shared
-// pointers to polymorphic objects. Every `void*` is a live object of the container's type.
+// Type-erased operations on the containers the registry knows: lists, fixed-size arrays,
+// dictionaries and shared pointers to polymorphic objects. Every `void*` is a live object of the container's type.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/MethodInfo.h"
 
@@ -28,6 +29,25 @@ class ListOps {
 
  private:
   const TypeInfo* element_;
+};
+
+// MultiArray: a fixed number of dimensions, elements in storage order (last index fastest).
+class ArrayOps {
+ public:
+  ArrayOps(const TypeInfo& element, std::size_t rank) : element_(&element), rank_(rank) {}
+  virtual ~ArrayOps() = default;
+  const TypeInfo& Element() const { return *element_; }
+  std::size_t Rank() const { return rank_; }
+  virtual std::vector<std::size_t> Lengths(const void* array) const = 0;
+  virtual std::size_t Size(const void* array) const = 0;
+  virtual void* At(void* array, std::size_t flatIndex) const = 0;
+  virtual const void* At(const void* array, std::size_t flatIndex) const = 0;
+  // Replaces the contents by default elements; `lengths` holds one length per dimension.
+  virtual void Reshape(void* array, const std::vector<std::size_t>& lengths) const = 0;
+
+ private:
+  const TypeInfo* element_;
+  std::size_t rank_;
 };
 
 class DictionaryOps {

@@ -20,6 +20,10 @@ enum class FieldFlags : std::uint32_t {
   DontSerialize = 1u << 0,       // never written or read
   AsString = 1u << 1,            // enumerations by name, numbers and booleans in quotes
   RecordInstanceType = 1u << 2,  // the concrete type of the held object is recorded
+  NonPublic = 1u << 3,           // a private or protected member: serialized only when marked Serialize
+  NotSerialized = 1u << 4,       // a public member kept out of serialization unless marked Serialize
+  Serialize = 1u << 5,           // serialized although NonPublic or NotSerialized
+  KeyIsAlias = 1u << 6,          // written under its first alias instead of its name
 };
 constexpr FieldFlags operator|(FieldFlags a, FieldFlags b) {
   return static_cast<FieldFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/core/MultiArray.h"
 #include "engine/core/TypeText.h"
 
 namespace Engine {
@@ -23,6 +24,14 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
   using Element = T;
+};
+
+template <class T>
+struct IsMultiArray : std::false_type {};
+template <class T, std::size_t R>
+struct IsMultiArray<MultiArray<T, R>> : std::true_type {
+  using Element = T;
+  static constexpr std::size_t Rank = R;
 };
 
 template <class T>
@@ -68,6 +77,36 @@ class VectorOps final : public ListOps {
  private:
   static List& Get(void* list) { return *static_cast<List*>(list); }
   static const List& Get(const void* list) { return *static_cast<const List*>(list); }
+};
+
+template <class A>
+class MultiArrayOps final : public ArrayOps {
+ public:
+  using Element = typename IsMultiArray<A>::Element;
+  static constexpr std::size_t Rank = IsMultiArray<A>::Rank;
+  MultiArrayOps() : ArrayOps(Types::Of<Element>(), Rank) {}
+  std::vector<std::size_t> Lengths(const void* array) const override {
+    const auto& lengths = Get(array).GetLengths();
+    return {lengths.begin(), lengths.end()};
+  }
+  std::size_t Size(const void* array) const override { return Get(array).Size(); }
+  void* At(void* array, std::size_t flatIndex) const override {
+    auto& a = Get(array);
+    return flatIndex < a.Size() ? &a.At(flatIndex) : nullptr;
+  }
+  const void* At(const void* array, std::size_t flatIndex) const override {
+    const auto& a = Get(array);
+    return flatIndex < a.Size() ? &a.At(flatIndex) : nullptr;
+  }
+  void Reshape(void* array, const std::vector<std::size_t>& lengths) const override {
+    typename A::Lengths fixed{};
+    for (std::size_t d = 0; d < Rank && d < lengths.size(); ++d) fixed[d] = lengths[d];
+    Get(array).Reshape(fixed);
+  }
+
+ private:
+  static A& Get(void* array) { return *static_cast<A*>(array); }
+  static const A& Get(const void* array) { return *static_cast<const A*>(array); }
 };
 
 template <class M>
@@ -245,6 +284,9 @@ TypeCore Describe() {
     core.module = "System";
     core.list = std::make_shared<VectorOps<typename IsVector<T>::Element>>();
     core.genericArguments = {&core.list->Element()};
+  } else if constexpr (IsMultiArray<T>::value) {
+    core.kind = TypeKind::Array;
+    core.array = std::make_shared<MultiArrayOps<T>>();
   } else if constexpr (IsMap<T>::value) {
     core.kind = TypeKind::Dictionary;
     core.genericDefinition = IsMap<T>::kDefinition;
@@ -259,7 +301,7 @@ TypeCore Describe() {
   } else {
     static_assert(kAlwaysFalse<T>, "This kind of type is not supported by the type registry.");
   }
-  core.builtin = !core.fullName.empty() || core.list || core.dictionary || core.pointer;
+  core.builtin = !core.fullName.empty() || core.list || core.array || core.dictionary || core.pointer;
   return core;
 }
 

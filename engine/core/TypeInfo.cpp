@@ -120,7 +120,7 @@ bool TypeInfo::IsNumber() const {
 
 bool TypeInfo::IsScalar() const {
   const TypeKind kind = Kind();
-  return kind != TypeKind::List && kind != TypeKind::Dictionary && kind != TypeKind::Pointer &&
+  return kind != TypeKind::List && kind != TypeKind::Array && kind != TypeKind::Dictionary && kind != TypeKind::Pointer &&
          kind != TypeKind::Class && kind != TypeKind::Interface;
 }
 

@@ -35,6 +35,7 @@ enum class TypeKind {
   Enum,
   Value,  // a user value type with a text form (dates and the like)
   List,
+  Array,  // MultiArray: fixed-size, one or more dimensions
   Dictionary,
   Pointer,  // std::shared_ptr to a (usually polymorphic) object
   Class,
@@ -96,6 +97,7 @@ struct TypeCore {
   TextConversion text;
   EnumAccess enumAccess;
   std::shared_ptr<const ListOps> list;
+  std::shared_ptr<const ArrayOps> array;
   std::shared_ptr<const DictionaryOps> dictionary;
   std::shared_ptr<const PointerOps> pointer;
 };
@@ -212,6 +214,7 @@ class TypeInfo {
   bool FromText(void* value, std::string_view text) const;
 
   const ListOps* List() const { return core_.list.get(); }
+  const ArrayOps* Array() const { return core_.array.get(); }
   const DictionaryOps* Dictionary() const { return core_.dictionary.get(); }
   const PointerOps* Pointer() const { return core_.pointer.get(); }
 

@@ -206,12 +206,13 @@ std::shared_ptr<void> ReflectionUtility::GetDefaultValue(Type type) {
   return type->CreateInstance();
 }
 
-bool ReflectionUtility::IsListOrArray(Type type) { return type && type->List(); }
+bool ReflectionUtility::IsListOrArray(Type type) { return type && (type->List() || type->Array()); }
 
 bool ReflectionUtility::IsDictionary(Type type) { return type && type->Dictionary(); }
 
 ReflectionUtility::Type ReflectionUtility::GetArrayTypeElementType(Type type) {
-  if (IsListOrArray(type)) return &type->List()->Element();
+  if (type && type->List()) return &type->List()->Element();
+  if (type && type->Array()) return &type->Array()->Element();
   Exceptions::Throw(std::invalid_argument("Give type is not an array type"));
   return nullptr;
 }

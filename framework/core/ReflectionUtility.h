@@ -72,7 +72,7 @@ class ReflectionUtility {
   static std::shared_ptr<void> GetDefaultValue(Type type);
   static bool IsListOrArray(Type type);
   static bool IsDictionary(Type type);
-  // The element type of a list; an argument error through Exceptions::Throw and null otherwise.
+  // The element type of a list or array; an argument error through Exceptions::Throw and null otherwise.
   static Type GetArrayTypeElementType(Type type);
   // The declared type of a dictionary's values; an argument error and null otherwise.
   static Type GetDictionaryValueType(Type type);
