@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/files/ApplicationPaths.h"
 #include "engine/prefs/Preferences.h"
+#include "framework/core/Application.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace Halvorn::Testing {
@@ -20,17 +22,39 @@ class StoreTest : public DataTest {
     folder_ = std::filesystem::path(::testing::TempDir()) /
               ("data_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(folder_);
-    store_ = Engine::Preferences::OpenInFolder(folder_);
+    std::filesystem::create_directories(folder_ / "content");
+    Engine::Paths::Set({folder_ / "content", folder_, folder_ / "cache"});
+    Hostix::Application::ResetForTests();
+    Hostix::Application::CacheRuntimeValues();
+    Open();
   }
   ~StoreTest() override {
+    Engine::Preferences::Reset();
     store_.reset();
+    Hostix::Application::ResetForTests();
+    Engine::Paths::Reset();
     std::filesystem::remove_all(folder_);
+  }
+
+  // The store file, installed as the process's store.
+  void Open() {
+    store_ = Engine::Preferences::OpenInFolder(folder_);
+    Engine::Preferences::SetStore(store_);
   }
 
   // Drops every object over the file and opens it again.
   void Reopen() {
+    Engine::Preferences::Reset();
     store_.reset();
-    store_ = Engine::Preferences::OpenInFolder(folder_);
+    Open();
+  }
+
+  std::vector<std::filesystem::path> Dumps() const {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(folder_ / "DataContainerDump"))
+      for (const auto& entry : std::filesystem::directory_iterator(folder_ / "DataContainerDump"))
+        files.push_back(entry.path());
+    return files;
   }
 
   std::filesystem::path folder_;
