@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/Json.h"
+#include "tests/framework/core/config/ConfigToolsFixture.h"
+
+namespace Halvorn::Testing {
+namespace {
+
+using Serialization::Json::Json;
+
+constexpr const char* kPackaged =
+    R"({"game":{"speed":1,"name":"base","nested":{"a":"x"}},"section":{"k":"v"},"plain":"packaged"})";
+// p changes a value, adds one and removes a section; q changes another value only.
+constexpr const char* kPatchP = R"({"game":{"speed":2,"extra":"p"},"section":null})";
+constexpr const char* kPatchQ = R"({"game":{"name":"q"}})";
+
+class ConfigToolsPatchTest : public ConfigToolsFixture {
+ protected:
+  void SetUp() override {
+    ConfigToolsFixture::SetUp();
+    Package(kPackaged);
+  }
+
+  bool RecordExists() const {
+    return std::filesystem::exists(Stored(ConfigTools::LastPatchFilename)) ||
+           std::filesystem::exists(Stored(ConfigTools::LastCounterPatchFilename));
+  }
+  bool KeysEmpty() const {
+    return Key(ConfigTools::PatchedConfigHashKey).empty() && Key(ConfigTools::LastPatchIdKey).empty();
+  }
+
+  // The packaged values, with q's name: what memory and every later start must hold after p, q.
+  static void ExpectPackagedPlusQ(const PropertyTree& config) {
+    EXPECT_EQ(ValueAt(config, "game/speed"), "1");
+    EXPECT_EQ(ValueAt(config, "game/name"), "q");
+    EXPECT_EQ(ValueAt(config, "game/nested/a"), "x");
+    EXPECT_EQ(ValueAt(config, "game/extra"), std::nullopt);
+    EXPECT_EQ(ValueAt(config, "section/k"), "v");
+    EXPECT_EQ(ValueAt(config, "plain"), "packaged");
+  }
+};
+
+TEST_F(ConfigToolsPatchTest, FirstPermanentPatchStoresItsRecordAndApplies) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  EXPECT_EQ(ValueAt(*config, "game/speed"), "2");
+  EXPECT_EQ(ValueAt(*config, "game/extra"), "p");
+  EXPECT_FALSE(config->ContainsPropertyTreeKey("section"));
+
+  EXPECT_EQ(Get(Stored(ConfigTools::LastPatchFilename)), kPatchP);
+  EXPECT_EQ(Get(Stored(ConfigTools::LastCounterPatchFilename)),
+            R"({"game":{"speed":1,"extra":null},"section":{"k":"v"}})");
+  EXPECT_EQ(Key(ConfigTools::LastPatchIdKey), ConfigTools::GetChecksum(kPatchP));
+  EXPECT_EQ(Key(ConfigTools::PatchedConfigHashKey), ConfigTools::ExpectedChecksum());
+  EXPECT_FALSE(std::filesystem::exists(Stored("lastPatch.json.tmp")));
+
+  Relaunch();
+  const auto relaunched = ConfigTools::LoadConfig();
+  EXPECT_EQ(ValueAt(*relaunched, "game/speed"), "2");
+  EXPECT_EQ(ValueAt(*relaunched, "game/extra"), "p");
+}
+
+// A later permanent patch replaces the earlier one, in memory and for every later start.
+TEST_F(ConfigToolsPatchTest, SecondPermanentPatchUndoesTheFirst) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  ConfigTools::ApplyPatch(kPatchQ, true);
+  ExpectPackagedPlusQ(*config);
+  EXPECT_EQ(Get(Stored(ConfigTools::LastCounterPatchFilename)), R"({"game":{"name":"base"}})");
+
+  Relaunch();
+  ExpectPackagedPlusQ(*ConfigTools::LoadConfig());
+
+  // The same after a relaunch between the two patches.
+  std::filesystem::remove(Stored(ConfigTools::LastPatchFilename));
+  Relaunch();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  Relaunch();
+  const auto afterP = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchQ, true);
+  ExpectPackagedPlusQ(*afterP);
+  Relaunch();
+  ExpectPackagedPlusQ(*ConfigTools::LoadConfig());
+  EXPECT_TRUE(log_->Messages(Severity::Error).empty());
+}
+
+TEST_F(ConfigToolsPatchTest, SamePatchTwiceIsIgnored) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  config->AddOrUpdateProperty("game/speed", "7");
+  ConfigTools::ApplyPatch(kPatchP, true);
+  EXPECT_EQ(ValueAt(*config, "game/speed"), "7");
+  EXPECT_EQ(log_->Messages(Severity::Info).back(), "New patch is identical to currently applied one");
+}
+
+TEST_F(ConfigToolsPatchTest, NonPermanentPatchIsNotSeenByTheNextStart) {
+  ConfigTools::ApplyPatch(kPatchP, false);
+  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "2");
+  EXPECT_FALSE(RecordExists());
+  Relaunch();
+  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "1");
+}
+
+TEST_F(ConfigToolsPatchTest, NullStoresTheTextNullForAValueAndRemovesASection) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(R"({"plain":"null","section":"null"})", false);
+  EXPECT_EQ(ValueAt(*config, "plain"), "null");
+  EXPECT_FALSE(config->ContainsPropertyTreeKey("section"));
+}
+
+TEST_F(ConfigToolsPatchTest, UnparsablePatchChangesNothing) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  ConfigTools::ApplyPatch(R"({"game":)", true);
+  EXPECT_EQ(ValueAt(*config, "game/speed"), "2");
+  EXPECT_EQ(Get(Stored(ConfigTools::LastPatchFilename)), kPatchP);
+  const auto errors = log_->Messages(Severity::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Unable to apply patch. Invalid json format. Details in exception:\n", 0), 0u);
+}
+
+// The stored record is used whole or not at all: anything wrong with it leaves the packaged config
+// alone, and the record (files and keys) is gone.
+TEST_F(ConfigToolsPatchTest, DamagedRecordAtStartIsDiscarded) {
+  struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> apply;  // the persistent folder
+  };
+  const std::vector<Damage> damages = {
+      {"corrupted patch", [](const auto& folder) { Put(folder / ConfigTools::LastPatchFilename, R"({"game":{)"); }},
+      {"empty patch", [](const auto& folder) { Put(folder / ConfigTools::LastPatchFilename, ""); }},
+      {"missing counter-patch",
+       [](const auto& folder) { std::filesystem::remove(folder / ConfigTools::LastCounterPatchFilename); }},
+      {"corrupted counter-patch", [](const auto& folder) { Put(folder / ConfigTools::LastCounterPatchFilename, "{"); }},
+      {"rebuilt application",
+       [](const auto&) {
+         Engine::Preferences::Store().SetString(ConfigTools::PatchedConfigHashKey, "0123456789abcdef0123456789abcdef");
+         Engine::Preferences::Store().Save();
+       }},
+      {"no build checksum", [](const auto&) { Engine::Types::ResetForTests(); }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    Data::Config::RegisterConfigHashType();
+    Relaunch();
+    ConfigTools::LoadConfig();
+    ConfigTools::ApplyPatch(kPatchP, true);
+    ASSERT_TRUE(RecordExists());
+    damage.apply(persistent_);
+    Relaunch();
+    const auto config = ConfigTools::LoadConfig();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(ValueAt(*config, "game/speed"), "1");
+    EXPECT_EQ(ValueAt(*config, "section/k"), "v");
+    EXPECT_FALSE(RecordExists());
+    EXPECT_TRUE(KeysEmpty());
+    Relaunch();
+    EXPECT_TRUE(KeysEmpty());
+  }
+}
+
+// A changed build checksum drops the record even when the stored files themselves are fine.
+TEST_F(ConfigToolsPatchTest, ChangedBuildChecksumDeletesTheRecord) {
+  ConfigTools::ApplyPatch(kPatchP, true);
+  ASSERT_TRUE(RecordExists());
+  struct RebuiltHash {};
+  Engine::Types::ResetForTests();
+  Engine::Types::Register<RebuiltHash>(std::string(Data::Config::ConfigHash::FullName))
+      .Attribute(Data::Config::StaticTextField{"HashValue", "fedcba9876543210fedcba9876543210"});
+  Relaunch();
+  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "1");
+  EXPECT_FALSE(RecordExists());
+  EXPECT_TRUE(KeysEmpty());
+  Engine::Types::ResetForTests();
+}
+
+TEST_F(ConfigToolsPatchTest, PatchWithoutReadableCounterPatchIsRefusedAndTheRecordDropped) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  std::filesystem::remove(Stored(ConfigTools::LastCounterPatchFilename));
+  ConfigTools::ApplyPatch(kPatchQ, true);
+  EXPECT_EQ(ValueAt(*config, "game/name"), "base");
+  EXPECT_EQ(log_->Messages(Severity::Error).back(),
+            "Can't load last patch's counter-patch. To prevent data corruption, merge won't happen!");
+  EXPECT_FALSE(RecordExists());
+  Relaunch();
+  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "1");
+}
+
+// A store that fails half-way leaves no half record: the next start has the packaged config.
+TEST_F(ConfigToolsPatchTest, FailedStoreAppliesInMemoryOnlyAndLeavesNoRecord) {
+  const auto config = ConfigTools::LoadConfig();
+  ConfigTools::ApplyPatch(kPatchP, true);
+  std::filesystem::create_directories(Stored("lastPatch.json.tmp"));  // the patch file cannot be written
+  ConfigTools::ApplyPatch(kPatchQ, true);
+  ExpectPackagedPlusQ(*config);
+  EXPECT_EQ(log_->Messages(Severity::Error).back(), "Could not save patch on the disk because of I/O Exception");
+  EXPECT_FALSE(RecordExists());
+  EXPECT_TRUE(KeysEmpty());
+  Relaunch();
+  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/name"), "base");
+}
+
+}  // namespace
+}  // namespace Halvorn::Testing
