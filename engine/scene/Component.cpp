@@ -27,6 +27,14 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && enableDelivered_; }
 
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return gameObject_->manager_->GetLifecycle().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) { gameObject_->manager_->GetLifecycle().Routines().Stop(routine); }
+
+void Component::StopAllRoutines() { gameObject_->manager_->GetLifecycle().Routines().StopAll(*this); }
+
 std::unique_ptr<Component> Component::Clone() const { return cloner_ ? cloner_(*this) : nullptr; }
 
 }  // namespace Engine

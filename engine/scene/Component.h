@@ -23,6 +23,7 @@
 
 #include "engine/scene/ComponentTraits.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 
@@ -50,6 +51,11 @@ class Component : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInParent(bool includeInactive = false) const;
+
+  // Routines run on this component (see Routine.h); they stop with its object's activity.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopAllRoutines();
 
   virtual void Awake() {}
   virtual void OnEnable() {}

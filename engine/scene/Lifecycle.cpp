@@ -52,6 +52,7 @@ void Lifecycle::Refresh(GameObject& root) {
     } else {
       for (std::size_t i = 0; i < object->components_.size(); ++i) {
         Component& c = *object->components_[i];
+        routines_.StopAll(c);
         if (c.enableDelivered_) Disable(c);
       }
     }
@@ -71,7 +72,10 @@ void Lifecycle::EnabledChanged(Component& c) {
   else if (!c.enabled_ && c.enableDelivered_) Disable(c);
 }
 
-void Lifecycle::Withdraw(Component& c) { Unlist(c); }
+void Lifecycle::Withdraw(Component& c) {
+  Unlist(c);
+  routines_.StopAll(c);
+}
 
 void Lifecycle::RunStarts() {
   starts_.ForEachIncludingAdded([this](Component& c) {

@@ -5,13 +5,15 @@
 //
 // An object is live when it is active in its hierarchy, not marked for destruction, and its scene
 // is loaded. Live objects' components have had Awake and (when enabled) OnEnable; a component
-// enters the frame lists after its Start, and leaves them on OnDisable or a destroy request.
+// enters the frame lists after its Start, and leaves them on OnDisable or a destroy request. A
+// component's routines stop when its object stops being live.
 
 #include <functional>
 #include <vector>
 
 #include "engine/scene/ComponentList.h"
 #include "engine/scene/ComponentTraits.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace Engine {
 
@@ -41,6 +43,7 @@ class Lifecycle {
   void DeliverDestroy(Component& component);
 
   std::size_t ListedCount(FramePhase phase) const { return phases_[static_cast<int>(phase)].Size(); }
+  RoutineScheduler& Routines() { return routines_; }
 
  private:
   void Awaken(Component& c);
@@ -51,6 +54,7 @@ class Lifecycle {
 
   ComponentList phases_[kFramePhaseCount] = {ComponentList(0), ComponentList(1), ComponentList(2)};
   ComponentList starts_{kFramePhaseCount};
+  RoutineScheduler routines_;
 };
 
 // Depth-first, pre-order list of `root` and its descendants.

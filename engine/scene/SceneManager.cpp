@@ -231,17 +231,21 @@ std::vector<GameObject*> SceneManager::AllRoots() const {
 void SceneManager::FixedUpdate() {
   lifecycle_.RunStarts();
   lifecycle_.RunPhase(FramePhase::FixedUpdate);
+  lifecycle_.Routines().AfterFixedStep();
 }
 
 void SceneManager::Update() {
+  lifecycle_.Routines().UpdateBegins();
   RunPendingOperations();
   lifecycle_.RunStarts();
   lifecycle_.RunPhase(FramePhase::Update);
+  lifecycle_.Routines().AfterUpdate();
 }
 
 void SceneManager::LateUpdate() { lifecycle_.RunPhase(FramePhase::LateUpdate); }
 
 void SceneManager::EndOfFrame() {
+  lifecycle_.Routines().AtEndOfFrame();
   ProcessDestroyQueues();
   FreeBuried();
   ++frame_;

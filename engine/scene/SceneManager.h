@@ -3,12 +3,14 @@
 // drives the component callbacks as the main loop's frame system.
 //
 // Per frame (see engine/loop/FrameSystem.h):
-//   FixedUpdate (0..n times)  pending Starts, then FixedUpdate of every started component
+//   FixedUpdate (0..n times)  pending Starts, FixedUpdate of every started component, routines
+//                             waiting for a fixed step
 //   Update                    asynchronous loads/unloads asked for in an earlier frame, pending
-//                             Starts, then Update
+//                             Starts, Update, then routines waiting for a frame or for time
 //   LateUpdate                LateUpdate
-//   EndOfFrame                objects and components destroyed this frame get OnDisable and
-//                             OnDestroy, then are freed (handles to them read null from then on)
+//   EndOfFrame                routines waiting for the end of the frame; then objects and
+//                             components destroyed this frame get OnDisable and OnDestroy and are
+//                             freed (handles to them read null from then on)
 //
 // A scene load builds the new scene without callbacks; on success (single mode) the other scenes
 // are unloaded first, so their OnDisable/OnDestroy run before the new scene's Awake. Then Awake and
