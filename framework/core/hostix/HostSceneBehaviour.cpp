@@ -7,7 +7,6 @@ namespace Halvorn::Hostix {
 void HostSceneBehaviour::Update() {
   FrameTick.Raise();
   Utility::ThreadUtility::InvokeAwaitingCallbacks();
-  routines_.Tick();
 }
 
 void HostSceneBehaviour::LateUpdate() { LateFrameTick.Raise(); }

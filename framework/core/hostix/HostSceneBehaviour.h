@@ -1,12 +1,11 @@
 #pragma once
 // The scene component through which the scene host service receives the engine's callbacks. Per
-// frame it raises FrameTick, then drains the framework's main-thread queue, then resumes its
-// routines; in the late pass it raises LateFrameTick; the application's pause, focus and quit
-// notices and its own disabling are raised as they arrive. Main thread only.
+// frame it raises FrameTick and then drains the framework's main-thread queue; in the late pass it
+// raises LateFrameTick; the application's pause, focus and quit notices and its own disabling are
+// raised as they arrive. The service's routines run on it. Main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "framework/core/hostix/RoutineRunner.h"
 
 namespace Halvorn::Hostix {
 
@@ -19,17 +18,12 @@ class HostSceneBehaviour final : public Engine::Component {
   Engine::Event<> ApplicationQuit;
   Engine::Event<> Disable;
 
-  RoutineRunner& Routines() { return routines_; }
-
   void Update() override;
   void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
   void OnDisable() override;
-
- private:
-  RoutineRunner routines_;
 };
 
 }  // namespace Halvorn::Hostix

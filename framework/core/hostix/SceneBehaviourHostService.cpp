@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Log.h"
 #include "framework/core/ThreadUtility.h"
@@ -11,19 +10,22 @@
 namespace Halvorn::Hostix {
 namespace {
 
-// Ends at the first resumption at which the frame times seen since the start (the frame of the
-// call included) add up to `time`. A time of zero or less (or not a number) has nothing to add
-// up and ends at the next frame; a frame time of 0 (time scale 0 on game time) only waits.
-Routine Wait(float time, bool realtime) {
+// Waits `time` seconds of its clock from the frame it starts in. A time of zero or less (or not a
+// number) has nothing to wait for and ends at the next frame.
+Engine::Routine Wait(float time, bool realtime) {
   if (!(time > 0)) {
-    co_yield NextFrame{};
-    co_return;
+    co_yield Engine::NextFrame{};
+  } else if (realtime) {
+    co_yield Engine::WaitForSecondsRealtime{time};
+  } else {
+    co_yield Engine::WaitForSeconds{time};
   }
-  double progress = 0;
-  while (progress < 1) {
-    progress += (realtime ? Engine::Time::UnscaledDeltaTime() : Engine::Time::DeltaTime()) / time;
-    co_yield NextFrame{};
-  }
+}
+
+// Runs `routine` to its end, then reports it. A stop ends both before the report.
+Engine::Routine RunThenCall(Engine::Routine routine, ISceneBehaviourHostService::RoutineCallback callback) {
+  co_yield std::move(routine);
+  callback();
 }
 
 }  // namespace
@@ -31,8 +33,8 @@ Routine Wait(float time, bool realtime) {
 SceneBehaviourHostService::SceneBehaviourHostService() { Utility::ThreadUtility::InvokeAwaitingCallbacks(); }
 
 SceneBehaviourHostService::~SceneBehaviourHostService() {
-  // The wrappers call back into this service; none may resume after it.
-  if (HostSceneBehaviour* host = Behaviour()) host->Routines().StopAll();
+  // Delayed calls call back into this service; none may run after it.
+  if (HostSceneBehaviour* host = Behaviour()) host->StopAllRoutines();
 }
 
 HostSceneBehaviour* SceneBehaviourHostService::Behaviour() const {
@@ -59,48 +61,28 @@ void SceneBehaviourHostService::OnInitialize() {
 void SceneBehaviourHostService::OnDeinitialize() {
   HostSceneBehaviour* host = Behaviour();
   if (!host) return;
-  host->Routines().StopAll();
-  callbackRoutinesMap_.clear();
+  host->StopAllRoutines();
   Engine::Object::Destroy(host->GetGameObject());
 }
 
-RoutineHandle SceneBehaviourHostService::StartRoutine(Routine routine) {
+Engine::RoutineHandle SceneBehaviourHostService::StartRoutine(Engine::Routine routine) {
   HostSceneBehaviour* host = Behaviour();
   if (!host) return {};
-  return host->Routines().Start(std::move(routine));
+  return host->StartRoutine(std::move(routine));
 }
 
-RoutineHandle SceneBehaviourHostService::StartRoutine(Routine routine, RoutineCallback callback) {
+Engine::RoutineHandle SceneBehaviourHostService::StartRoutine(Engine::Routine routine, RoutineCallback callback) {
   HostSceneBehaviour* host = Behaviour();
-  if (!host || !routine) return {};
+  if (!host || !routine.Valid()) return {};
   if (!callback) {
     Exceptions::Throw(std::invalid_argument("StartRoutine needs a completion callback."));
     return {};
   }
-  const std::uint64_t serial = ++nextSerial_;
-  Routine wrapper = RunThenCall(routine, std::move(callback), serial);
-  callbackRoutinesMap_.insert_or_assign(routine, Wrapper{wrapper, serial});
-  return host->Routines().Start(std::move(wrapper));
+  return host->StartRoutine(RunThenCall(std::move(routine), std::move(callback)));
 }
 
-Routine SceneBehaviourHostService::RunThenCall(Routine routine, RoutineCallback callback, std::uint64_t serial) {
-  co_yield routine;
-  callback(routine);
-  // Only this wrapper's own entry: a later start of the same routine may have replaced it.
-  auto entry = callbackRoutinesMap_.find(routine);
-  if (entry != callbackRoutinesMap_.end() && entry->second.serial == serial) callbackRoutinesMap_.erase(entry);
-}
-
-void SceneBehaviourHostService::StopRoutine(const Routine& routine) {
-  HostSceneBehaviour* host = Behaviour();
-  if (!host || !routine) return;
-  auto entry = callbackRoutinesMap_.find(routine);
-  if (entry != callbackRoutinesMap_.end()) {
-    const Routine wrapper = entry->second.routine;
-    callbackRoutinesMap_.erase(entry);
-    host->Routines().Stop(wrapper);
-  }
-  host->Routines().Stop(routine);
+void SceneBehaviourHostService::StopRoutine(const Engine::RoutineHandle& routine) {
+  if (HostSceneBehaviour* host = Behaviour()) host->StopRoutine(routine);
 }
 
 DelayedCallHandle SceneBehaviourHostService::InvokeAfterRealtime(Callback callback, float time) {
@@ -113,17 +95,15 @@ DelayedCallHandle SceneBehaviourHostService::InvokeAfter(Callback callback, floa
 
 DelayedCallHandle SceneBehaviourHostService::Schedule(Callback callback, float time, bool realtime) {
   if (!callback) return {};
-  const std::uint64_t id = ++nextSerial_;
-  Routine wait = Wait(time, realtime);
-  invokeAfterCallbackMap_.insert_or_assign(id, wait);
-  const RoutineHandle started = StartRoutine(wait, [this, id, callback = std::move(callback)](Routine) {
-    invokeAfterCallbackMap_.erase(id);
-    callback();
-  });
-  if (!started) {
-    invokeAfterCallbackMap_.erase(id);
-    return {};
-  }
+  const std::uint64_t id = ++nextCall_;
+  // Its completion removes only its own entry, whatever else is pending for the same function.
+  const Engine::RoutineHandle started =
+      StartRoutine(Wait(time, realtime), [this, id, callback = std::move(callback)] {
+        invokeAfterCallbackMap_.erase(id);
+        callback();
+      });
+  if (!started.IsRunning()) return {};
+  invokeAfterCallbackMap_.insert_or_assign(id, started);
   return DelayedCallHandle(id);
 }
 
@@ -133,7 +113,7 @@ void SceneBehaviourHostService::CancelInvokeAfter(const DelayedCallHandle& call)
     Log::Warning("Could not find delegate. Impossible to cancel invokation.");
     return;
   }
-  const Routine wait = entry->second;
+  const Engine::RoutineHandle wait = entry->second;
   invokeAfterCallbackMap_.erase(entry);
   StopRoutine(wait);
 }

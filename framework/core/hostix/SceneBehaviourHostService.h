@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 
 #include "engine/scene/Handle.h"
 #include "framework/core/hostix/HostSceneBehaviour.h"
@@ -27,9 +26,9 @@ class SceneBehaviourHostService final : public CoreService, public ISceneBehavio
   DelayedCallHandle InvokeAfter(Callback callback, float time) override;
   void CancelInvokeAfter(const DelayedCallHandle& call) override;
 
-  RoutineHandle StartRoutine(Routine routine) override;
-  RoutineHandle StartRoutine(Routine routine, RoutineCallback callback) override;
-  void StopRoutine(const Routine& routine) override;
+  Engine::RoutineHandle StartRoutine(Engine::Routine routine) override;
+  Engine::RoutineHandle StartRoutine(Engine::Routine routine, RoutineCallback callback) override;
+  void StopRoutine(const Engine::RoutineHandle& routine) override;
 
   // The host component; null before Initialize and once its object is gone or going.
   HostSceneBehaviour* Behaviour() const;
@@ -39,20 +38,12 @@ class SceneBehaviourHostService final : public CoreService, public ISceneBehavio
   void OnDeinitialize() override;
 
  private:
-  struct Wrapper {
-    Routine routine;
-    std::uint64_t serial = 0;
-  };
-
   DelayedCallHandle Schedule(Callback callback, float time, bool realtime);
-  Routine RunThenCall(Routine routine, RoutineCallback callback, std::uint64_t serial);
 
   Engine::Handle<HostSceneBehaviour> behaviour_;
-  // A caller's routine -> the wrapper that runs it and then calls its completion callback.
-  std::unordered_map<Routine, Wrapper, RoutineHash> callbackRoutinesMap_;
-  // A pending delayed call -> its wait routine.
-  std::map<std::uint64_t, Routine> invokeAfterCallbackMap_;
-  std::uint64_t nextSerial_ = 0;
+  // A pending delayed call -> the routine that waits and then calls it.
+  std::map<std::uint64_t, Engine::RoutineHandle> invokeAfterCallbackMap_;
+  std::uint64_t nextCall_ = 0;
   Engine::ConnectionGroup forwarding_;
 };
 

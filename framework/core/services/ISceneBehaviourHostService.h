@@ -7,8 +7,7 @@
 #include <functional>
 
 #include "engine/core/Event.h"
-#include "framework/core/hostix/Routine.h"
-#include "framework/core/hostix/RoutineRunner.h"
+#include "engine/scene/Routine.h"
 #include "framework/core/services/CoreServiceInterfaces.h"
 
 namespace Halvorn::Hostix {
@@ -30,7 +29,8 @@ class DelayedCallHandle {
 class ISceneBehaviourHostService : public virtual ICoreService {
  public:
   using Callback = std::function<void()>;
-  using RoutineCallback = std::function<void(Routine routine)>;
+  // Told that the routine it was given with has ended.
+  using RoutineCallback = std::function<void()>;
 
   // Once per frame, in the engine's per-frame pass; the main-thread queue is drained right after.
   Engine::Event<> FrameTick;
@@ -52,11 +52,13 @@ class ISceneBehaviourHostService : public virtual ICoreService {
   // logs a warning.
   virtual void CancelInvokeAfter(const DelayedCallHandle& call) = 0;
 
-  // Starts a routine on the host; null once the host object is gone.
-  virtual RoutineHandle StartRoutine(Routine routine) = 0;
-  // The same, calling `callback(routine)` when the routine has ended (never when it is stopped).
-  virtual RoutineHandle StartRoutine(Routine routine, RoutineCallback callback) = 0;
-  virtual void StopRoutine(const Routine& routine) = 0;
+  // Starts a routine on the host (see engine/scene/Routine.h); an empty handle once the host
+  // object is gone. The handle names the routine for StopRoutine.
+  virtual Engine::RoutineHandle StartRoutine(Engine::Routine routine) = 0;
+  // The same, calling `callback` in the frame the routine ends; never when it is stopped. A null
+  // callback is refused (a programming error) and starts nothing.
+  virtual Engine::RoutineHandle StartRoutine(Engine::Routine routine, RoutineCallback callback) = 0;
+  virtual void StopRoutine(const Engine::RoutineHandle& routine) = 0;
 };
 
 }  // namespace Halvorn::Hostix

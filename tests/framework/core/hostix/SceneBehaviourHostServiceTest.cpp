@@ -26,10 +26,10 @@ using Utility::ThreadUtility;
 using Journal = std::vector<std::string>;
 constexpr const char* kCancelWarning = "Could not find delegate. Impossible to cancel invokation.";
 
-Routine Steps(Journal& journal, int frames) {
+Engine::Routine Steps(Journal& journal, int frames) {
   for (int i = 0; i < frames; ++i) {
     journal.push_back("step " + std::to_string(i));
-    co_yield NextFrame{};
+    co_yield Engine::NextFrame{};
   }
 }
 
@@ -116,7 +116,6 @@ TEST_F(SceneBehaviourHostServiceTest, DelayedCallFiresWhenItsClockHasRunItsTime)
       {"zero: next frame", false, 0.0f, 1.0f, 1},
       {"negative: next frame", false, -1.0f, 1.0f, 1},
       {"not a number: next frame", true, nan, 1.0f, 1},
-      // The frame of the call counts: 0.25 then 0.25 reach 0.5 at the second frame's step.
       {"scaled half second", false, 0.5f, 1.0f, 2},
       {"scaled at double speed", false, 1.0f, 2.0f, 2},
       {"scaled at time scale 0 stalls", false, 0.5f, 0.0f, 0},
@@ -149,7 +148,7 @@ TEST_F(SceneBehaviourHostServiceTest, StalledGameTimeCallFiresOnceTimeRunsAgain)
   service_->InvokeAfter([&] { fired = true; }, 0.5f);
   EXPECT_EQ(FramesUntil(fired, 6), 0);
   Engine::Time::SetTimeScale(1);
-  EXPECT_EQ(FramesUntil(fired), 3);  // 0.25 + 0.25 reach 0.5 at the second frame; it ends at the third
+  EXPECT_EQ(FramesUntil(fired), 2);
 }
 
 TEST_F(SceneBehaviourHostServiceTest, EachDelayedCallOfTheSameFunctionIsCancelledByItsOwnHandle) {
@@ -182,29 +181,20 @@ TEST_F(SceneBehaviourHostServiceTest, EachDelayedCallOfTheSameFunctionIsCancelle
 
 TEST_F(SceneBehaviourHostServiceTest, CompletionCallbackFollowsTheRoutinesEndButNeverAStop) {
   Start();
-  Routine finishing = Steps(journal_, 2);
-  Routine stopped = Steps(journal_, 3);
-  auto record = [this](const char* what) {
-    return [this, what](Routine) { journal_.push_back(what); };
-  };
-  Routine seen;
-  EXPECT_TRUE(service_->StartRoutine(finishing, [&](Routine r) {
-    seen = r;
-    journal_.push_back("finished");
-  }));
-  EXPECT_TRUE(service_->StartRoutine(stopped, record("stopped callback")));
+  EXPECT_TRUE(service_->StartRoutine(Steps(journal_, 2), [this] { journal_.push_back("finished"); }).IsRunning());
+  const Engine::RoutineHandle stopped =
+      service_->StartRoutine(Steps(journal_, 3), [this] { journal_.push_back("stopped callback"); });
   service_->StopRoutine(stopped);
+  EXPECT_FALSE(stopped.IsRunning());
   frames_.Run(3);
   EXPECT_EQ(journal_, (Journal{"step 0", "step 0", "step 1", "finished"}));
-  EXPECT_EQ(seen, finishing);
-
 }
 
 TEST_F(SceneBehaviourHostServiceTest, RoutineWithoutCompletionCallbackIsRefused) {
   Start();
-  EXPECT_FALSE(service_->StartRoutine(Steps(journal_, 1), nullptr));
+  EXPECT_FALSE(service_->StartRoutine(Steps(journal_, 1), nullptr).IsRunning());
   EXPECT_TRUE(journal_.empty());
-  EXPECT_FALSE(service_->StartRoutine(Routine()));
+  EXPECT_FALSE(service_->StartRoutine(Engine::Routine()).IsRunning());
 }
 
 TEST_F(SceneBehaviourHostServiceTest, DeinitializeStopsRoutinesAndDestroysTheHost) {
@@ -212,9 +202,9 @@ TEST_F(SceneBehaviourHostServiceTest, DeinitializeStopsRoutinesAndDestroysTheHos
   service_->Disable.Connect([this] { journal_.push_back("disabled"); });
   bool fired = false;
   service_->InvokeAfter([&] { fired = true; }, 0.0f);
-  service_->StartRoutine(Steps(journal_, 5), [this](Routine) { journal_.push_back("callback"); });
+  service_->StartRoutine(Steps(journal_, 5), [this] { journal_.push_back("callback"); });
   Stop();
-  EXPECT_FALSE(service_->StartRoutine(Steps(journal_, 1)));
+  EXPECT_FALSE(service_->StartRoutine(Steps(journal_, 1)).IsRunning());
   EXPECT_FALSE(service_->InvokeAfter([] {}, 0.0f));
   EXPECT_EQ(service_->Behaviour(), nullptr);
   frames_.Run(2);
