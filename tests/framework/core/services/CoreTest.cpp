@@ -1,0 +1,359 @@
+// The facade booted headless through the engine's frame loop, with stand-ins for this system's
+// services (named, identified and ordered as the real ones) and test services.
+
+#include "framework/core/Core.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/MainLoop.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSource.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Json.h"
+#include "framework/core/ReflectionUtility.h"
+#include "framework/core/services/ServiceTypes.h"
+#include "tests/framework/core/LogCapture.h"
+#include "tests/framework/core/services/ServiceTestSupport.h"
+
+namespace Halvorn {
+namespace {
+
+using Engine::Types;
+using Testing::AsyncStandIn;
+using Testing::Outcome;
+using Testing::RegisterStandIn;
+using Testing::ServiceWorld;
+using Testing::Severity;
+using Testing::SyncStandIn;
+using Strings = std::vector<std::string>;
+
+// Identifying interfaces of services built elsewhere.
+namespace Privacy {
+class IConsentService : public virtual ICoreService {};
+}  // namespace Privacy
+namespace Native {
+class IFirebaseMessagingService : public virtual ICoreService {};
+class IFirebaseInAppMessagingService : public virtual ICoreService {};
+class IFirebaseCrashlyticsService : public virtual ICoreService {};
+}  // namespace Native
+
+using LoggerConfiguratorService =
+    AsyncStandIn<"Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", Logging::ILoggerConfiguratorService>;
+using SceneBehaviourHostService =
+    SyncStandIn<"Halvorn.Hostix.SceneBehaviourHostService", Hostix::ISceneBehaviourHostService>;
+using DataService = AsyncStandIn<"Halvorn.Data.DataService", Data::IDataService>;
+using ActivityService = AsyncStandIn<"Halvorn.ActivityService", IActivityService>;
+using LocalizationService =
+    AsyncStandIn<"Halvorn.Localization.LocalizationService", Localization::ILocalizationService>;
+using InputService = SyncStandIn<"Halvorn.Input.InputService", Input::IInputService>;
+using AssetsService = SyncStandIn<"Halvorn.Assets.AssetsService", Assets::IAssetsService>;
+using ConsentService = SyncStandIn<"Halvorn.Privacy.ConsentService", Privacy::IConsentService>;
+using CrossPromoService = SyncStandIn<"Halvorn.CrossPromo.CrossPromoService">;
+using MessagingService = AsyncStandIn<"TWSDK.FirebaseMessaging.Android.AndroidFirebaseMessagingService",
+                                      Native::IFirebaseMessagingService>;
+using InAppMessagingService = AsyncStandIn<"TWSDK.FirebaseInAppMessaging.Android.AndroidFirebaseInAppMessagingService",
+                                           Native::IFirebaseInAppMessagingService>;
+using CrashlyticsService = AsyncStandIn<"TWSDK.FirebaseCrashlytics.Android.AndroidFirebaseCrashlyticsService",
+                                        Native::IFirebaseCrashlyticsService>;
+using LateAnswer = AsyncStandIn<"Tests.LateAnswer">;
+using NonFatalFailing = AsyncStandIn<"Tests.NonFatalFailing">;
+using FatalFailing = AsyncStandIn<"Tests.FatalFailing">;
+
+const Strings kSystemServices = {
+    "Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService",
+    "Halvorn.Hostix.SceneBehaviourHostService",
+    "Halvorn.Data.DataService",
+    "Halvorn.ActivityService",
+    "Halvorn.Localization.LocalizationService",
+    "Halvorn.Input.InputService",
+    "Halvorn.Assets.AssetsService",
+    "Halvorn.Privacy.ConsentService",
+    "Halvorn.CrossPromo.CrossPromoService",
+    "TWSDK.FirebaseMessaging.Android.AndroidFirebaseMessagingService",
+    "TWSDK.FirebaseInAppMessaging.Android.AndroidFirebaseInAppMessagingService",
+    "TWSDK.FirebaseCrashlytics.Android.AndroidFirebaseCrashlyticsService",
+};
+
+// The dependency attributes the real services declare.
+void RegisterSystemServices() {
+  const RequiredServicesAttribute none;
+  const auto afterLogger = InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService>();
+  Types::RegisterInterface<Privacy::IConsentService>("Halvorn.Privacy.IConsentService")
+      .Implements<ICoreService>()
+      .Attribute(ServiceIdentifyingTypeAttribute{});
+  Types::RegisterInterface<Native::IFirebaseMessagingService>("Halvorn.Native.IFirebaseMessagingService")
+      .Implements<ICoreService>()
+      .Attribute(ServiceIdentifyingTypeAttribute{});
+  Types::RegisterInterface<Native::IFirebaseInAppMessagingService>("Halvorn.Native.IFirebaseInAppMessagingService")
+      .Implements<ICoreService>()
+      .Attribute(ServiceIdentifyingTypeAttribute{});
+  Types::RegisterInterface<Native::IFirebaseCrashlyticsService>("Halvorn.Native.IFirebaseCrashlyticsService")
+      .Implements<ICoreService>()
+      .Attribute(ServiceIdentifyingTypeAttribute{});
+
+  RegisterStandIn<DataService, AsyncCoreService, Data::IDataService>()
+      .Attribute(RequiredServicesAttribute::Of<Hostix::ISceneBehaviourHostService>())
+      .Attribute(afterLogger)
+      .FormerName("Halvorn.Data.Data");
+  RegisterStandIn<SceneBehaviourHostService, CoreService, Hostix::ISceneBehaviourHostService>()
+      .Attribute(none)
+      .Attribute(afterLogger);
+  RegisterStandIn<LoggerConfiguratorService, AsyncCoreService, Logging::ILoggerConfiguratorService>().Attribute(none);
+  RegisterStandIn<LocalizationService, AsyncCoreService, Localization::ILocalizationService>()
+      .Attribute(none)
+      .Attribute(InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService, Data::IDataService>());
+  RegisterStandIn<AssetsService, CoreService, Assets::IAssetsService>().Attribute(none);
+  RegisterStandIn<ActivityService, AsyncCoreService, IActivityService>().Attribute(none).Attribute(
+      InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService, States::IStateService, UI::IUIService>());
+  RegisterStandIn<InputService, CoreService, Input::IInputService>().Attribute(none).Attribute(afterLogger);
+  RegisterStandIn<ConsentService, CoreService, Privacy::IConsentService>();
+  RegisterStandIn<CrossPromoService, CoreService>()
+      .Attribute(RequiredServicesAttribute::Of<Assets::IAssetsService>())
+      .Attribute(InitializeAfterServicesAttribute::Of<Privacy::IConsentService>());
+  RegisterStandIn<MessagingService, AsyncCoreService, Native::IFirebaseMessagingService>();
+  RegisterStandIn<InAppMessagingService, AsyncCoreService, Native::IFirebaseInAppMessagingService>();
+  RegisterStandIn<CrashlyticsService, AsyncCoreService, Native::IFirebaseCrashlyticsService>();
+}
+
+Strings Prefixed(const std::string& prefix, const Strings& names) {
+  Strings out;
+  for (const auto& name : names) out.push_back(prefix + name);
+  return out;
+}
+
+// Gives the stand-ins' delayed answers their frames.
+class Ticker final : public Engine::Component {
+ public:
+  void Update() override { ServiceWorld::Tick(); }
+};
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Types::ResetForTests();
+    Utility::ReflectionUtility::ResetForTests();
+    RegisterServiceTypes();
+    ServiceWorld::Reset();
+    Core::ResetForTests();
+    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+    source_->Add("Boot", [](Engine::Scene, std::string&) { return true; });
+    source_->Add("Splash", [](Engine::Scene, std::string&) {
+      Engine::GameObject::Create("Logo");
+      return true;
+    });
+    scenes_.SetSceneSource(source_);
+    scenes_.LoadScene("Boot");
+    Engine::GameObject::Create("Ticker").AddComponent<Ticker>();
+    Core::WillInitialize.Connect([] { ServiceWorld::journal.push_back("WillInitialize"); });
+    Core::InitializationSucceeded.Connect([] { ServiceWorld::journal.push_back("InitializationSucceeded"); });
+    Core::InitializationFailed.Connect([] { ServiceWorld::journal.push_back("InitializationFailed"); });
+    Core::WillDeinitialize.Connect([] { ServiceWorld::journal.push_back("WillDeinitialize"); });
+    Core::Deinitialized.Connect([] { ServiceWorld::journal.push_back("Deinitialized"); });
+  }
+  void TearDown() override {
+    Core::ResetForTests();
+    Exceptions::ResetForTests();
+    ServiceWorld::Reset();
+    Engine::Time::Reset();
+  }
+
+  void Configure(const std::string& servicesFacade) {
+    configText_ = R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade + "}";
+  }
+  static std::function<void(bool)> Callback() {
+    return [](bool result) { ServiceWorld::journal.push_back(std::string("callback ") + (result ? "true" : "false")); };
+  }
+  static std::function<void()> StopCallback() {
+    return [] { ServiceWorld::journal.push_back("stop callback"); };
+  }
+  Strings Warnings() const {
+    Strings out;
+    for (const auto& line : log_.Lines())
+      if (line.severity == Severity::Warning) out.push_back(line.message);
+    return out;
+  }
+
+  Testing::LogCapture log_;
+  std::string configText_ = R"({"diagnostics":{"throwExceptions":false},)"
+                            R"("servicesFacade":{"initializeCoreAutomatically":false}})";
+  std::shared_ptr<Engine::FunctionSceneSource> source_ = std::make_shared<Engine::FunctionSceneSource>();
+  Engine::SceneManager scenes_;
+  Engine::ManualClock clock_{Engine::SecondsToDuration(1.0 / 60.0)};
+  Engine::MainLoop loop_{scenes_, clock_};
+};
+
+TEST_F(CoreTest, SystemServicesStartInTheirOrderAndStopInReverse) {
+  RegisterSystemServices();
+  Core::Initialize(Callback());
+  ASSERT_TRUE(Core::IsInitialized());
+
+  Strings expected = {"WillInitialize"};
+  for (const auto& line : Prefixed("start ", kSystemServices)) expected.push_back(line);
+  expected.insert(expected.end(), {"InitializationSucceeded", "callback true"});
+  EXPECT_EQ(ServiceWorld::journal, expected);
+
+  ServiceWorld::journal.clear();
+  Core::Deinitialize(StopCallback());
+  Strings stops(kSystemServices.rbegin(), kSystemServices.rend());
+  expected = {"WillDeinitialize"};
+  for (const auto& line : Prefixed("stop ", stops)) expected.push_back(line);
+  expected.insert(expected.end(), {"Deinitialized", "stop callback"});
+  EXPECT_EQ(ServiceWorld::journal, expected);
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsDeinitializing());
+}
+
+TEST_F(CoreTest, AStartAcrossFramesWithLateAndFailingServicesReportsInOrderAndFindsServices) {
+  RegisterSystemServices();
+  RegisterStandIn<LateAnswer, AsyncCoreService>();
+  RegisterStandIn<NonFatalFailing, AsyncCoreService>();
+  ServiceWorld::behaviours["Tests.LateAnswer"] = {Outcome::Succeed, 3};
+  ServiceWorld::behaviours["Tests.NonFatalFailing"] = {Outcome::Fail, 2};
+  EXPECT_EQ(Core::GetService<Data::IDataService>(), nullptr);
+
+  Core::Initialize(Callback());
+  loop_.RunFrames(2);
+  EXPECT_TRUE(Core::IsInitializing());
+  EXPECT_EQ(ServiceWorld::journal.back(), "start Tests.LateAnswer");
+  loop_.RunFrames(3);
+  ASSERT_TRUE(Core::IsInitialized());
+
+  Strings expected = {"WillInitialize"};
+  for (const auto& line : Prefixed("start ", kSystemServices)) expected.push_back(line);
+  expected.insert(expected.end(), {"start Tests.LateAnswer", "start Tests.NonFatalFailing", "InitializationSucceeded",
+                                   "callback true"});
+  EXPECT_EQ(ServiceWorld::journal, expected);
+
+  EXPECT_NE(Core::Data(), nullptr);
+  EXPECT_EQ(Core::GetService<Data::IDataService>(), Core::Data());
+  EXPECT_EQ(Core::GetService<DataService>(), Core::Data());
+  EXPECT_EQ(Core::GetService<Localization::ILocalizationService>(), Core::Localization());
+  EXPECT_EQ(Core::GetService<Assets::IAssetsService>(), Core::Assets());
+  EXPECT_EQ(Core::GetService<Logging::ILoggerConfiguratorService>(), Core::LoggerConfigurator());
+  EXPECT_EQ(Core::GetService<Privacy::IConsentService>(), Core::GetService<ConsentService>());
+  EXPECT_NE(Core::GetService<CrossPromoService>(), nullptr);
+  EXPECT_NE(Core::GetService<Native::IFirebaseCrashlyticsService>(), nullptr);
+  EXPECT_EQ(Core::States(), nullptr);
+  EXPECT_EQ(Core::UI(), nullptr);
+  // The first asynchronous service in start order.
+  EXPECT_EQ(std::dynamic_pointer_cast<ICoreService>(Core::GetService<IAsyncCoreService>()), Core::LoggerConfigurator());
+  EXPECT_FALSE(Core::GetService<NonFatalFailing>()->IsInitialized());
+
+  ServiceWorld::journal.clear();
+  Core::Deinitialize(StopCallback());
+  EXPECT_EQ(ServiceWorld::journal.front(), "WillDeinitialize");
+  EXPECT_EQ(ServiceWorld::journal[1], "stop Tests.LateAnswer");  // the failed one had nothing to stop
+  EXPECT_EQ(ServiceWorld::journal.back(), "stop callback");
+  EXPECT_EQ(Core::Data(), nullptr);
+}
+
+TEST_F(CoreTest, AFatalFailureRaisesInitializationFailedAndStopsWhatStarted) {
+  RegisterSystemServices();
+  RegisterStandIn<FatalFailing, AsyncCoreService>().Attribute(ServiceInitializationConfigurationAttribute(true));
+  ServiceWorld::behaviours["Tests.FatalFailing"] = {Outcome::Fail, 2};
+
+  Core::Initialize(Callback());
+  loop_.RunFrames(3);
+
+  const Strings& journal = ServiceWorld::journal;
+  ASSERT_GE(journal.size(), 3u);
+  EXPECT_EQ(journal[journal.size() - 4], "stop Halvorn.Hostix.SceneBehaviourHostService");
+  EXPECT_EQ(journal[journal.size() - 3], "stop Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService");
+  EXPECT_EQ(journal[journal.size() - 2], "InitializationFailed");
+  EXPECT_EQ(journal.back(), "callback false");
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsInitializing());
+  EXPECT_EQ(Core::Data(), nullptr);
+  EXPECT_EQ(Core::LoggerConfigurator(), nullptr);
+}
+
+TEST_F(CoreTest, DeinitializeOfAStoppedFrameworkWarnsAndStillReportsTheStop) {
+  Core::Deinitialize(StopCallback());
+
+  EXPECT_EQ(ServiceWorld::journal, (Strings{"WillDeinitialize", "Deinitialized", "stop callback"}));
+  EXPECT_EQ(Warnings(), Strings{"Cannot start deinitialization process until Core is initialized."});
+  EXPECT_FALSE(Core::IsDeinitializing());
+}
+
+TEST_F(CoreTest, ARestartInTheSameProcessBuildsNewServicesAndAShutDownCanKeepThem) {
+  RegisterSystemServices();
+  Core::Initialize();
+  const auto firstData = Core::Data();
+  const auto firstConfig = Core::Config();
+
+  // As the data service does when it switches profile.
+  Core::Deinitialize([] { Core::Initialize(Callback()); });
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_NE(Core::Data(), nullptr);
+  EXPECT_NE(Core::Data(), firstData);
+  EXPECT_NE(Core::Config(), firstConfig);
+  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
+
+  const auto kept = Core::Data();
+  Core::ShutDown(false, StopCallback());
+  EXPECT_FALSE(Core::IsInitialized());
+  EXPECT_FALSE(Core::IsShuttingDown());
+  EXPECT_EQ(Core::Data(), kept);
+  EXPECT_FALSE(kept->IsInitialized());
+  Core::Initialize();
+  EXPECT_NE(Core::Data(), kept);
+}
+
+TEST_F(CoreTest, TheAutomaticStartAnswersALaterInitializeWithItsResult) {
+  RegisterSystemServices();
+  RegisterStandIn<LateAnswer, AsyncCoreService>();
+  ServiceWorld::behaviours["Tests.LateAnswer"] = {Outcome::Succeed, 2};
+  Configure(R"({"initializeCoreAutomatically":true})");
+
+  Core::EnsureCreated();
+  EXPECT_TRUE(Core::IsInitializing());
+  Core::Initialize(Callback());
+  loop_.RunFrames(3);
+
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
+  EXPECT_EQ(std::count(ServiceWorld::journal.begin(), ServiceWorld::journal.end(), "WillInitialize"), 1);
+
+  log_.Clear();
+  Core::Initialize(Callback());
+  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
+  EXPECT_EQ(Warnings(), Strings{"Core is already initialized. Cannot initialize it again until it's deinitialized."});
+}
+
+TEST_F(CoreTest, TheStartUpSceneIsLoadedDuringTheStartAndTheCoreSceneIsClearedByTheStop) {
+  RegisterStandIn<LateAnswer, AsyncCoreService>();
+  ServiceWorld::behaviours["Tests.LateAnswer"] = {Outcome::Succeed, 2};
+  Configure(R"({"initializeCoreAutomatically":false,"coreInitScenePath":"Splash"})");
+
+  Core::Initialize(Callback());
+  EXPECT_TRUE(scenes_.GetSceneByName("Splash").IsLoaded());
+  const Engine::Scene core = Core::Scene();
+  EXPECT_EQ(core.Name(), "Core");
+  Engine::GameObject& kept = Engine::GameObject::Create("Kept by the framework");
+  scenes_.MoveGameObjectToScene(kept, core);
+  loop_.RunFrames(4);
+
+  ASSERT_TRUE(Core::IsInitialized());
+  EXPECT_FALSE(scenes_.GetSceneByName("Splash").IsValid());
+  EXPECT_EQ(Core::Scene(), core);
+  EXPECT_GT(core.RootCount(), 0);
+
+  Core::Deinitialize();
+  loop_.RunFrames(1);
+  EXPECT_EQ(core.RootCount(), 0);
+
+  scenes_.UnloadScene(core);
+  EXPECT_NE(Core::Scene(), core);
+  EXPECT_EQ(Core::Scene().Name(), "Core");
+}
+
+}  // namespace
+}  // namespace Halvorn
