@@ -16,7 +16,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"
 #include "engine/time/Clock.h"
+#include "framework/core/Core.h"
 #include "framework/core/Log.h"
+#include "framework/core/services/ServiceTypes.h"
 
 namespace App {
 namespace {
@@ -99,6 +101,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     err << "velmora: the scene '" << kBootSceneName << "' could not be loaded\n";
     return kExitFailure;
   }
+
+  // The framework, once the first scene exists: its types, then the facade, which starts itself when
+  // the packaged configuration asks for it. Until the game's boot scene starts it when its splash
+  // ends, the start-up does.
+  Halvorn::RegisterServiceTypes();
+  Core::EnsureCreated();
+  if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();
 
   Engine::StopSignalHost host(window.get());
   Engine::LoopSettings settings;
