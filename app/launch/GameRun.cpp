@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"
 #include "engine/time/Clock.h"
+#include "framework/core/Application.h"
 #include "framework/core/Core.h"
 #include "framework/core/Log.h"
 #include "framework/core/services/ServiceTypes.h"
@@ -105,6 +106,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // The framework, once the first scene exists: its types, then the facade, which starts itself when
   // the packaged configuration asks for it. Until the game's boot scene starts it when its splash
   // ends, the start-up does.
+  Halvorn::Hostix::Application::CacheRuntimeValues(headless);
   Halvorn::RegisterServiceTypes();
   Core::EnsureCreated();
   if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();

@@ -4,12 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/files/ContentFolder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/core/Json.h"
-#include "framework/core/JsonException.h"
+#include "framework/core/ConfigTools.h"
 #include "framework/core/Log.h"
 
 namespace {
@@ -19,7 +17,6 @@ using Halvorn::Initialization::CoreInitializer;
 using Halvorn::Initialization::FacadeProperty;
 
 constexpr const char* kCoreSceneName = "Core";
-constexpr const char* kConfigResource = "Core/config";
 constexpr const char* kWatchObjectName = "Core Initialization Watch";
 
 // Gives the start-up its per-frame call while it is in the "Core" scene.
@@ -31,21 +28,6 @@ class CoreInitializationWatch final : public Engine::Component {
  private:
   CoreInitializer* watched_ = nullptr;
 };
-
-std::shared_ptr<Halvorn::PropertyTree> LoadPackagedConfig() {
-  const std::optional<std::string> text = Engine::ContentFolder::Application().ReadResourceText(kConfigResource);
-  if (!text) {
-    Halvorn::Log::ErrorFormat("The configuration '{0}' was not found; the framework starts with an empty one.",
-                              kConfigResource);
-    return nullptr;
-  }
-  try {
-    return Halvorn::Serialization::Json::Json::GetPropertyTreeFromJson(*text);
-  } catch (const std::exception& exception) {
-    Halvorn::Log::ErrorFormat("The configuration '{0}' could not be read: {1}", kConfigResource, exception.what());
-    return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -87,7 +69,7 @@ struct Core::State {
       remoteConfigHandler = value;
     };
     return std::make_unique<CoreInitializer>(std::move(facade),
-                                             [this] { return configLoader ? configLoader() : LoadPackagedConfig(); });
+                                             [this] { return configLoader ? configLoader() : Halvorn::Config::ConfigTools::LoadConfig(); });
   }
 };
 

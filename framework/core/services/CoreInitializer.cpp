@@ -42,8 +42,7 @@ std::shared_ptr<ServicesFacadeConfig> CoreInitializer::ServicesFacadeConfig() {
 void CoreInitializer::InitializeLocalConfig() {
   if (config_) return;
   config_ = loader_ ? loader_() : nullptr;
-  if (!config_) config_ = std::make_shared<PropertyTree>();
-  if (facade_.setConfig) facade_.setConfig(config_);
+  if (config_ && facade_.setConfig) facade_.setConfig(config_);
 }
 
 void CoreInitializer::Initialize(std::function<void(bool)> callback) {
@@ -63,6 +62,11 @@ void CoreInitializer::Initialize(std::function<void(bool)> callback) {
   const std::uint64_t start = ++start_;
   if (callback) initializationCallbacks_.push_back(std::move(callback));
   InitializeLocalConfig();
+  if (!config_) {
+    Log::Error("Core cannot be initialized without its configuration.");
+    Finish(false);
+    return;
+  }
 
   if (facade_.setRemoteConfigHandler) {
     if (auto handler = CreateRemoteConfigHandler(ServicesFacadeConfig()->remoteConfigHandlerTypeName)) {

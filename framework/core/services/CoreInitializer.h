@@ -54,7 +54,8 @@ class CoreInitializer {
   std::shared_ptr<Initialization::ServicesFacadeConfig> ServicesFacadeConfig();
   const std::vector<FacadeProperty>& CoreProperties() const { return facade_.serviceProperties; }
 
-  // Loads the configuration unless one is loaded and hands it to the facade.
+  // Loads the configuration unless one is loaded and hands it to the facade; a start without one
+  // fails.
   void InitializeLocalConfig();
   // Calls back with the start's result. While started: a warning and true at once. While
   // starting: the callback waits for that start's result.

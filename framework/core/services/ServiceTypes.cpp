@@ -45,6 +45,7 @@ void RegisterServiceTypes() {
       .Implements<ICoreService>()
       .Implements<IAsyncCoreService>();
   Types::RegisterInterface<Initialization::IRemoteConfigHandler>("Halvorn.Initialization.IRemoteConfigHandler");
+  Initialization::ServicesFacadeConfig::RegisterTypes();
 
   // In this order the start-up meets them, and so it orders services that do not depend on each other.
   RegisterKeyed<Data::IDataService>("Halvorn.Data.IDataService", "dataServiceType", "Halvorn.Data.DataService", true);

@@ -1,48 +1,34 @@
 #include "framework/core/services/ServicesFacadeConfig.h"
 
-#include "engine/core/TypeText.h"
-#include "framework/core/Log.h"
+#include "framework/core/Json.h"
 
 namespace Halvorn::Initialization {
-namespace {
-
-void ReadText(const PropertyTree& tree, std::string_view key, std::string& field) {
-  if (auto property = tree.GetProperty(key)) field = property->Value();
-}
-
-void ReadBool(const PropertyTree& tree, std::string_view key, bool& field) {
-  auto property = tree.GetProperty(key);
-  if (property && !Engine::TypeText::Parse(property->Value(), field))
-    Log::ErrorFormat("'{0}/{1}' holds '{2}', which is not a boolean; it keeps its default.",
-                     ServicesFacadeConfig::ConfigKey, key, property->Value());
-}
-
-}  // namespace
 
 std::shared_ptr<ServicesFacadeConfig> ServicesFacadeConfig::Read(const PropertyTree* config) {
-  auto node = std::make_shared<ServicesFacadeConfig>();
   const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr;
-  if (!section) return node;
-  ReadBool(*section, "initializeCoreAutomatically", node->initializeCoreAutomatically);
-  ReadText(*section, "remoteConfigHandlerTypeName", node->remoteConfigHandlerTypeName);
-  ReadBool(*section, "waitForRemoteConfig", node->waitForRemoteConfig);
-  ReadText(*section, "coreInitScenePath", node->coreInitScenePath);
-  if (const PropertyTreePtr services = section->GetPropertyTree("servicesConfig")) {
-    ServicesConfig& s = node->servicesConfig;
-    for (auto [key, field] : {std::pair{"assetsServiceType", &s.assetsServiceType},
-                              {"advertsServiceType", &s.advertsServiceType},
-                              {"audioServiceType", &s.audioServiceType},
-                              {"dataServiceType", &s.dataServiceType},
-                              {"localizationServiceType", &s.localizationServiceType},
-                              {"loggerConfiguratorServiceType", &s.loggerConfiguratorServiceType},
-                              {"pluginsServiceType", &s.pluginsServiceType},
-                              {"stateServiceType", &s.stateServiceType},
-                              {"dateTimeServiceType", &s.dateTimeServiceType}})
-      ReadText(*services, key, *field);
-  }
-  if (const PropertyTreePtr ignored = section->GetPropertyTree("ignoredInitializationFailureTypes"))
-    for (const auto& entry : ignored->Properties()) node->ignoredInitializationFailureTypes.push_back(entry.value->Value());
-  return node;
+  std::shared_ptr<ServicesFacadeConfig> node =
+      section ? Serialization::Json::Json::DeserializeFromPropertyTree<ServicesFacadeConfig>(section) : nullptr;
+  return node ? node : std::make_shared<ServicesFacadeConfig>();
+}
+
+void ServicesFacadeConfig::RegisterTypes() {
+  Engine::Types::Register<ServicesConfig>("Halvorn.Initialization.ServicesConfig")
+      .Field("assetsServiceType", &ServicesConfig::assetsServiceType)
+      .Field("advertsServiceType", &ServicesConfig::advertsServiceType)
+      .Field("audioServiceType", &ServicesConfig::audioServiceType)
+      .Field("dataServiceType", &ServicesConfig::dataServiceType)
+      .Field("localizationServiceType", &ServicesConfig::localizationServiceType)
+      .Field("loggerConfiguratorServiceType", &ServicesConfig::loggerConfiguratorServiceType)
+      .Field("pluginsServiceType", &ServicesConfig::pluginsServiceType)
+      .Field("stateServiceType", &ServicesConfig::stateServiceType)
+      .Field("dateTimeServiceType", &ServicesConfig::dateTimeServiceType);
+  Engine::Types::Register<ServicesFacadeConfig>("Halvorn.Initialization.ServicesFacadeConfig")
+      .Field("initializeCoreAutomatically", &ServicesFacadeConfig::initializeCoreAutomatically)
+      .Field("remoteConfigHandlerTypeName", &ServicesFacadeConfig::remoteConfigHandlerTypeName)
+      .Field("waitForRemoteConfig", &ServicesFacadeConfig::waitForRemoteConfig)
+      .Field("coreInitScenePath", &ServicesFacadeConfig::coreInitScenePath)
+      .Field("servicesConfig", &ServicesFacadeConfig::servicesConfig)
+      .Field("ignoredInitializationFailureTypes", &ServicesFacadeConfig::ignoredInitializationFailureTypes);
 }
 
 }  // namespace Halvorn::Initialization

@@ -29,8 +29,10 @@ class ServicesFacadeConfig {
   static constexpr const char* DefaultAssetName = "Services Facade Config Node";
   static constexpr const char* CoreServicesConfigPath = "servicesFacade/servicesConfig";
 
-  // The section under ConfigKey of `config`; defaults for what it lacks (all of them without it).
+  // The section under ConfigKey of `config`, mapped by its field names; defaults for what it
+  // lacks (all of them without it).
   static std::shared_ptr<ServicesFacadeConfig> Read(const PropertyTree* config);
+  static void RegisterTypes();
 
   bool initializeCoreAutomatically = true;
   std::string remoteConfigHandlerTypeName = "Halvorn.Initialization.PluginsRemoteConfigHandler";

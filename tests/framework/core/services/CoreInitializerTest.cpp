@@ -334,6 +334,17 @@ TEST_F(CoreInitializerTest, AConfiguredImplementationOfTheWrongTypeIsLeftOutWith
             Strings{"'Tests.Gamma' is not an implementation of 'Tests.IKeyed'. Invalid 'Services Facade Config'."});
 }
 
+TEST_F(CoreInitializerTest, AStartWithoutConfigurationFails) {
+  RegisterStandIn<Alpha, CoreService>();
+  config_ = nullptr;
+  auto initializer = MakeInitializer();
+
+  EXPECT_EQ(Start(*initializer), std::vector<bool>{false});
+  EXPECT_TRUE(ServiceWorld::journal.empty());
+  EXPECT_EQ(facadeConfig_, nullptr);
+  EXPECT_EQ(Errors(), Strings{"Core cannot be initialized without its configuration."});
+}
+
 TEST_F(CoreInitializerTest, InitializeWhileStartedAnswersTrueAndWhileStartingWaitsForTheResult) {
   RegisterStandIn<Beta, AsyncCoreService>();
   ServiceWorld::behaviours["Tests.Beta"] = {Outcome::Succeed, 1};
