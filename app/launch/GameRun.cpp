@@ -18,6 +18,7 @@
 #include "engine/time/Clock.h"
 #include "framework/core/Application.h"
 #include "framework/core/Core.h"
+#include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/Log.h"
 #include "framework/core/services/ServiceTypes.h"
 
@@ -108,6 +109,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // ends, the start-up does.
   Halvorn::Hostix::Application::CacheRuntimeValues(headless);
   Halvorn::RegisterServiceTypes();
+  Halvorn::Hostix::RegisterHostixTypes();
   Core::EnsureCreated();
   if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();
 

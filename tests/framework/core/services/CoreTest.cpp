@@ -19,6 +19,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Json.h"
 #include "framework/core/ReflectionUtility.h"
+#include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/services/ServiceTestSupport.h"
@@ -47,8 +48,6 @@ class IFirebaseCrashlyticsService : public virtual ICoreService {};
 
 using LoggerConfiguratorService =
     AsyncStandIn<"Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", Logging::ILoggerConfiguratorService>;
-using SceneBehaviourHostService =
-    SyncStandIn<"Halvorn.Hostix.SceneBehaviourHostService", Hostix::ISceneBehaviourHostService>;
 using DataService = AsyncStandIn<"Halvorn.Data.DataService", Data::IDataService>;
 using ActivityService = AsyncStandIn<"Halvorn.ActivityService", IActivityService>;
 using LocalizationService =
@@ -82,7 +81,8 @@ const Strings kSystemServices = {
     "TWSDK.FirebaseCrashlytics.Android.AndroidFirebaseCrashlyticsService",
 };
 
-// The dependency attributes the real services declare.
+// The real services where they exist, else stand-ins with the names, identifying interfaces and
+// dependency attributes of the real ones.
 void RegisterSystemServices() {
   const RequiredServicesAttribute none;
   const auto afterLogger = InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService>();
@@ -103,9 +103,7 @@ void RegisterSystemServices() {
       .Attribute(RequiredServicesAttribute::Of<Hostix::ISceneBehaviourHostService>())
       .Attribute(afterLogger)
       .FormerName("Halvorn.Data.Data");
-  RegisterStandIn<SceneBehaviourHostService, CoreService, Hostix::ISceneBehaviourHostService>()
-      .Attribute(none)
-      .Attribute(afterLogger);
+  Hostix::RegisterHostixTypes();
   RegisterStandIn<LoggerConfiguratorService, AsyncCoreService, Logging::ILoggerConfiguratorService>().Attribute(none);
   RegisterStandIn<LocalizationService, AsyncCoreService, Localization::ILocalizationService>()
       .Attribute(none)
@@ -152,11 +150,11 @@ class CoreTest : public ::testing::Test {
     scenes_.SetSceneSource(source_);
     scenes_.LoadScene("Boot");
     Engine::GameObject::Create("Ticker").AddComponent<Ticker>();
-    Core::WillInitialize.Connect([] { ServiceWorld::journal.push_back("WillInitialize"); });
-    Core::InitializationSucceeded.Connect([] { ServiceWorld::journal.push_back("InitializationSucceeded"); });
-    Core::InitializationFailed.Connect([] { ServiceWorld::journal.push_back("InitializationFailed"); });
-    Core::WillDeinitialize.Connect([] { ServiceWorld::journal.push_back("WillDeinitialize"); });
-    Core::Deinitialized.Connect([] { ServiceWorld::journal.push_back("Deinitialized"); });
+    Core::WillInitialize.Connect([] { Log::Info("WillInitialize"); });
+    Core::InitializationSucceeded.Connect([] { Log::Info("InitializationSucceeded"); });
+    Core::InitializationFailed.Connect([] { Log::Info("InitializationFailed"); });
+    Core::WillDeinitialize.Connect([] { Log::Info("WillDeinitialize"); });
+    Core::Deinitialized.Connect([] { Log::Info("Deinitialized"); });
   }
   void TearDown() override {
     Core::ResetForTests();
@@ -169,10 +167,24 @@ class CoreTest : public ::testing::Test {
     configText_ = R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade + "}";
   }
   static std::function<void(bool)> Callback() {
-    return [](bool result) { ServiceWorld::journal.push_back(std::string("callback ") + (result ? "true" : "false")); };
+    return [](bool result) { Log::Info(std::string("callback ") + (result ? "true" : "false")); };
   }
   static std::function<void()> StopCallback() {
-    return [] { ServiceWorld::journal.push_back("stop callback"); };
+    return [] { Log::Info("stop callback"); };
+  }
+  // What happened since the last Clear, from the log: each service's start as it ended ("start
+  // X"), each stop as it began ("stop X"), the lifecycle events and the callbacks.
+  Strings Sequence() const {
+    const std::string started = "Initialize service of type '";
+    const std::string stopped = "Deinitialize service of type '";
+    Strings out;
+    for (const std::string& message : log_.Messages()) {
+      if (message.starts_with(started)) out.push_back("start " + message.substr(started.size(), message.size() - started.size() - 1));
+      else if (message.starts_with(stopped)) out.push_back("stop " + message.substr(stopped.size(), message.size() - stopped.size() - 1));
+      else if (message.find(' ') == std::string::npos || message.starts_with("callback ") || message == "stop callback")
+        out.push_back(message);
+    }
+    return out;
   }
   Strings Warnings() const {
     Strings out;
@@ -198,15 +210,15 @@ TEST_F(CoreTest, SystemServicesStartInTheirOrderAndStopInReverse) {
   Strings expected = {"WillInitialize"};
   for (const auto& line : Prefixed("start ", kSystemServices)) expected.push_back(line);
   expected.insert(expected.end(), {"InitializationSucceeded", "callback true"});
-  EXPECT_EQ(ServiceWorld::journal, expected);
+  EXPECT_EQ(Sequence(), expected);
 
-  ServiceWorld::journal.clear();
+  log_.Clear();
   Core::Deinitialize(StopCallback());
   Strings stops(kSystemServices.rbegin(), kSystemServices.rend());
   expected = {"WillDeinitialize"};
   for (const auto& line : Prefixed("stop ", stops)) expected.push_back(line);
   expected.insert(expected.end(), {"Deinitialized", "stop callback"});
-  EXPECT_EQ(ServiceWorld::journal, expected);
+  EXPECT_EQ(Sequence(), expected);
   EXPECT_FALSE(Core::IsInitialized());
   EXPECT_FALSE(Core::IsDeinitializing());
 }
@@ -230,7 +242,7 @@ TEST_F(CoreTest, AStartAcrossFramesWithLateAndFailingServicesReportsInOrderAndFi
   for (const auto& line : Prefixed("start ", kSystemServices)) expected.push_back(line);
   expected.insert(expected.end(), {"start Tests.LateAnswer", "start Tests.NonFatalFailing", "InitializationSucceeded",
                                    "callback true"});
-  EXPECT_EQ(ServiceWorld::journal, expected);
+  EXPECT_EQ(Sequence(), expected);
 
   EXPECT_NE(Core::Data(), nullptr);
   EXPECT_EQ(Core::GetService<Data::IDataService>(), Core::Data());
@@ -248,10 +260,13 @@ TEST_F(CoreTest, AStartAcrossFramesWithLateAndFailingServicesReportsInOrderAndFi
   EXPECT_FALSE(Core::GetService<NonFatalFailing>()->IsInitialized());
 
   ServiceWorld::journal.clear();
+  log_.Clear();
   Core::Deinitialize(StopCallback());
-  EXPECT_EQ(ServiceWorld::journal.front(), "WillDeinitialize");
-  EXPECT_EQ(ServiceWorld::journal[1], "stop Tests.LateAnswer");  // the failed one had nothing to stop
-  EXPECT_EQ(ServiceWorld::journal.back(), "stop callback");
+  EXPECT_EQ(Sequence().front(), "WillDeinitialize");
+  EXPECT_EQ(Sequence()[1], "stop Tests.NonFatalFailing");
+  EXPECT_EQ(Sequence().back(), "stop callback");
+  // The failed service had nothing to stop.
+  EXPECT_EQ(ServiceWorld::journal.front(), "stop Tests.LateAnswer");
   EXPECT_EQ(Core::Data(), nullptr);
 }
 
@@ -263,8 +278,8 @@ TEST_F(CoreTest, AFatalFailureRaisesInitializationFailedAndStopsWhatStarted) {
   Core::Initialize(Callback());
   loop_.RunFrames(3);
 
-  const Strings& journal = ServiceWorld::journal;
-  ASSERT_GE(journal.size(), 3u);
+  const Strings journal = Sequence();
+  ASSERT_GE(journal.size(), 4u);
   EXPECT_EQ(journal[journal.size() - 4], "stop Halvorn.Hostix.SceneBehaviourHostService");
   EXPECT_EQ(journal[journal.size() - 3], "stop Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService");
   EXPECT_EQ(journal[journal.size() - 2], "InitializationFailed");
@@ -278,7 +293,7 @@ TEST_F(CoreTest, AFatalFailureRaisesInitializationFailedAndStopsWhatStarted) {
 TEST_F(CoreTest, DeinitializeOfAStoppedFrameworkWarnsAndStillReportsTheStop) {
   Core::Deinitialize(StopCallback());
 
-  EXPECT_EQ(ServiceWorld::journal, (Strings{"WillDeinitialize", "Deinitialized", "stop callback"}));
+  EXPECT_EQ(Sequence(), (Strings{"WillDeinitialize", "Deinitialized", "stop callback"}));
   EXPECT_EQ(Warnings(), Strings{"Cannot start deinitialization process until Core is initialized."});
   EXPECT_FALSE(Core::IsDeinitializing());
 }
@@ -295,7 +310,7 @@ TEST_F(CoreTest, ARestartInTheSameProcessBuildsNewServicesAndAShutDownCanKeepThe
   EXPECT_NE(Core::Data(), nullptr);
   EXPECT_NE(Core::Data(), firstData);
   EXPECT_NE(Core::Config(), firstConfig);
-  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
+  EXPECT_EQ(Sequence().back(), "callback true");
 
   const auto kept = Core::Data();
   Core::ShutDown(false, StopCallback());
@@ -319,12 +334,13 @@ TEST_F(CoreTest, TheAutomaticStartAnswersALaterInitializeWithItsResult) {
   loop_.RunFrames(3);
 
   ASSERT_TRUE(Core::IsInitialized());
-  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
-  EXPECT_EQ(std::count(ServiceWorld::journal.begin(), ServiceWorld::journal.end(), "WillInitialize"), 1);
+  const Strings sequence = Sequence();
+  EXPECT_EQ(sequence.back(), "callback true");
+  EXPECT_EQ(std::count(sequence.begin(), sequence.end(), "WillInitialize"), 1);
 
   log_.Clear();
   Core::Initialize(Callback());
-  EXPECT_EQ(ServiceWorld::journal.back(), "callback true");
+  EXPECT_EQ(Sequence().back(), "callback true");
   EXPECT_EQ(Warnings(), Strings{"Core is already initialized. Cannot initialize it again until it's deinitialized."});
 }
 
