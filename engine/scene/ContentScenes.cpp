@@ -33,6 +33,10 @@ FileSceneSource::FileSceneSource(ContentFolder content, std::string sceneFolder,
       maxBytes_(limits.json.maxBytes),
       reader_(ContentPrefabs(content, limits.json.maxBytes), limits) {}
 
+bool FileSceneSource::HasScene(std::string_view name) const {
+  return content_.LocateResource(sceneFolder_ + "/" + std::string(name)).has_value();
+}
+
 bool FileSceneSource::BuildScene(std::string_view name, Scene, std::string& error) {
   const std::string resource = sceneFolder_ + "/" + std::string(name);
   const std::optional<std::string> text = ReadBounded(content_, resource, maxBytes_);

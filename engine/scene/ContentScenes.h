@@ -19,6 +19,7 @@ PrefabTextSource ContentPrefabs(ContentFolder content, std::size_t maxBytes);
 class FileSceneSource final : public ISceneSource {
  public:
   explicit FileSceneSource(ContentFolder content, std::string sceneFolder = "Scenes", SceneFileLimits limits = {});
+  bool HasScene(std::string_view name) const override;
   bool BuildScene(std::string_view name, Scene scene, std::string& error) override;
 
  private:

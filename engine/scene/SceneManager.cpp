@@ -140,6 +140,10 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  if (!source_ || !source_->HasScene(name)) {
+    Diagnostics::Error("Scene '" + std::string(name) + "' cannot be loaded: there is no scene of that name");
+    return nullptr;
+  }
   auto operation = std::make_shared<AsyncOperation>();
   pending_.push_back({operation, true, std::string(name), mode, Scene(), frame_});
   return operation;

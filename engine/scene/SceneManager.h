@@ -70,7 +70,8 @@ class SceneManager final : public IFrameSystem {
   Scene GetSceneByName(std::string_view name) const;
   // Loads at once; false (reported, current scenes untouched) when the source cannot build it.
   bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-  // Loads during the first Update of a later frame.
+  // Loads during the first Update of a later frame. Null, reported, when the source has no scene
+  // of that name.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Unloading destroys the scene's objects at once (their final callbacks run now; memory is freed
   // at the end of the frame). The last loaded scene cannot be unloaded.

@@ -16,6 +16,8 @@ namespace Engine {
 class ISceneSource {
  public:
   virtual ~ISceneSource() = default;
+  // Whether a scene of that name exists to be loaded (it may still fail to build).
+  virtual bool HasScene(std::string_view name) const = 0;
   // Fills `scene`; returns false and sets `error` (naming what was wrong) when it cannot.
   virtual bool BuildScene(std::string_view name, Scene scene, std::string& error) = 0;
 };
@@ -26,6 +28,7 @@ class FunctionSceneSource final : public ISceneSource {
   using Builder = std::function<bool(Scene scene, std::string& error)>;
 
   void Add(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+  bool HasScene(std::string_view name) const override { return builders_.find(name) != builders_.end(); }
   bool BuildScene(std::string_view name, Scene scene, std::string& error) override;
 
  private:

@@ -292,6 +292,8 @@ TEST_F(SceneFiles, SceneFilesLoadFromTheContentFolder) {
   TestSupport::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(scenes.LoadScene("../../Scenes/Garage"));  // would leave the content folder
   EXPECT_FALSE(scenes.LoadScene("Nowhere"));
+  EXPECT_EQ(scenes.LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_NE(scenes.LoadSceneAsync("Garage"), nullptr);
   EXPECT_TRUE(diagnostics.Contains("Scene 'Nowhere' could not be loaded: no scene file 'Scenes/Nowhere'"));
   EXPECT_EQ(scenes.GetActiveScene().Name(), "Garage");
 }

@@ -123,6 +123,10 @@ TEST_F(SceneLoading, AsyncLoadCompletesInALaterFrame) {
   EXPECT_TRUE(op->Succeeded());
   EXPECT_TRUE(completed);
   EXPECT_EQ(log, (Log{"two.Awake", "two.OnEnable", "loaded Two", "two.Start", "two.Update", "two.LateUpdate"}));
+
+  TestSupport::CapturedDiagnostics diagnostics;
+  EXPECT_EQ(scenes.LoadSceneAsync("Missing"), nullptr);
+  EXPECT_TRUE(diagnostics.Contains("Scene 'Missing' cannot be loaded"));
 }
 
 TEST_F(SceneLoading, UnloadDestroysTheScenesObjectsButNotTheLastScene) {
