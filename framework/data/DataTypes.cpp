@@ -1,6 +1,7 @@
 #include "framework/data/DataTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/data/config/DataConfigNode.h"
 #include "framework/data/formatters/DictionaryProviderFormatter.h"
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/property/PropertyValueKind.h"
@@ -42,6 +43,7 @@ void RegisterProviders() {
 void RegisterDataTypes() {
   Engine::TypeModule module("Halvorn.Data");
   PropertyValueKinds::RegisterBuiltins();
+  Configuration::DataConfigNode::RegisterTypes();
   RegisterFormatters();
   RegisterProviders();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/Json.h"
 #include "framework/core/Log.h"
 
 namespace Halvorn::Data::Configuration {
@@ -47,6 +48,87 @@ bool DataConfigNode::UpgradeVersion() {
     }
   }
   return changed;
+}
+
+std::shared_ptr<DataConfigNode> DataConfigNode::Read(const PropertyTree* config) {
+  const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr;
+  std::shared_ptr<DataConfigNode> node =
+      section ? Serialization::Json::Json::DeserializeFromPropertyTree<DataConfigNode>(section) : nullptr;
+  return node ? node : std::make_shared<DataConfigNode>();
+}
+
+void DataConfigNode::RegisterTypes() {
+  using Engine::Types;
+  Types::RegisterEnum<SavingMode>("Halvorn.Data.SavingMode")
+      .Value("Minimal", SavingMode::Minimal)
+      .Value("Aggresive", SavingMode::Aggresive)
+      .Value("ManualOnly", SavingMode::ManualOnly);
+  Types::RegisterEnum<SerializationFormat>("Halvorn.Data.SerializationFormat")
+      .Value("Binary", SerializationFormat::Binary)
+      .Value("Json", SerializationFormat::Json);
+  Types::Register<DataContainerDefinition>("Halvorn.Data.Configuration.DataContainerDefinition")
+      .Field("providerTypeName", &DataContainerDefinition::providerTypeName)
+      .Field("formatterTypeName", &DataContainerDefinition::formatterTypeName)
+      .Field("serializationFormat", &DataContainerDefinition::serializationFormat)
+      .Field("enableProfileSupport", &DataContainerDefinition::enableProfileSupport);
+  Types::Register<PropertyDefinition>("Halvorn.Data.Configuration.PropertyDefinition")
+      .Field("key", &PropertyDefinition::key)
+      .Field("converters", &PropertyDefinition::converters);
+  Types::Register<GeneratedPropertyDefinition>("Halvorn.Data.Configuration.GeneratedPropertyDefinition")
+      .Base<PropertyDefinition>();
+  Types::Register<GeneratedPropertiesDefinition>("Halvorn.Data.Configuration.GeneratedPropertiesDefinition")
+      .Field("generatorId", &GeneratedPropertiesDefinition::generatorId)
+      .Field("propertiesDefinitions", &GeneratedPropertiesDefinition::propertiesDefinitions);
+  Types::Register<DataContainerConfiguration>("Halvorn.Data.Configuration.DataContainerConfiguration")
+      .Field("key", &DataContainerConfiguration::key)
+      .Field("initializeAutomatically", &DataContainerConfiguration::initializeAutomatically)
+      .Field("uniqueDataIdentifier", &DataContainerConfiguration::uniqueDataIdentifier)
+      .Field("savingMode", &DataContainerConfiguration::savingMode)
+      .Field("enableSaveBatching", &DataContainerConfiguration::enableSaveBatching)
+      .Field("saveBatchingDuration", &DataContainerConfiguration::saveBatchingDuration)
+      .Field("serializeOnThread", &DataContainerConfiguration::serializeOnThread)
+      .Field("initializeConflictingContainers", &DataContainerConfiguration::initializeConflictingContainers)
+      .Field("propertiesDefinitions", &DataContainerConfiguration::propertiesDefinitions)
+      .Field("generatedPropertiesDefinitions", &DataContainerConfiguration::generatedPropertiesDefinitions)
+      .Field("dataContainerDefinitionHistory", &DataContainerConfiguration::dataContainerDefinitionHistory);
+  Types::Register<GeneratedDataContainerConfiguration>("Halvorn.Data.Configuration.GeneratedDataContainerConfiguration")
+      .Base<DataContainerConfiguration>()
+      .Field("generatorId", &GeneratedDataContainerConfiguration::generatorId);
+  Types::RegisterInterface<IProfile>("Halvorn.Data.IProfile");
+  Types::Register<ProfileDefinition>("Halvorn.Data.Configuration.ProfileDefinition")
+      .Implements<IProfile>()
+      .Field("key", &ProfileDefinition::key)
+      .Field("uniqueIdentifier", &ProfileDefinition::uniqueIdentifier);
+  Types::Register<FormerTypeNameDefinition>("Halvorn.Data.Configuration.FormerTypeNameDefinition")
+      .Field("typeName", &FormerTypeNameDefinition::typeName)
+      .Field("formerTypeName", &FormerTypeNameDefinition::formerTypeName);
+  Types::Register<DataConfigNode>("Halvorn.Data.Configuration.DataConfigNode")
+      .FormerName("Halvorn.Data.Config.DataConfigNode")
+      .Field("version", &DataConfigNode::version)
+      .Field("allowClear", &DataConfigNode::allowClear)
+      .Field("defaultDataContainerKey", &DataConfigNode::defaultDataContainerKey)
+      .Field("defaultLocalDataContainerKey", &DataConfigNode::defaultLocalDataContainerKey)
+      .Field("defaultCloudDataContainerKey", &DataConfigNode::defaultCloudDataContainerKey)
+      .Field("dataContainers", &DataConfigNode::dataContainers)
+      .Field("generatedDataContainers", &DataConfigNode::generatedDataContainers)
+      .Field("internalDataContainer", &DataConfigNode::internalDataContainer)
+      .Field("reinitializeCoreOnProfileSwitch", &DataConfigNode::reinitializeCoreOnProfileSwitch)
+      .Field("profiles", &DataConfigNode::profiles)
+      .Field("saveAllDataOnDeinitialization", &DataConfigNode::saveAllDataOnDeinitialization)
+      .Field("formerTypeNameDefinitions", &DataConfigNode::formerTypeNameDefinitions);
+}
+
+void RegisterFormerTypeNames(const DataConfigNode& node) {
+  for (const auto& definition : node.formerTypeNameDefinitions) {
+    const Engine::TypeInfo* type = Engine::Types::Find(definition.typeName);
+    if (!type) {
+      Log::ErrorFormat("Cannot register former type name '{0}': type '{1}' is unknown.", definition.formerTypeName,
+                       definition.typeName);
+      continue;
+    }
+    if (Engine::Types::FindIncludingFormerNames(definition.formerTypeName) == type) continue;
+    Engine::Types::AddFormerName(*type, definition.formerTypeName);
+  }
 }
 
 std::vector<DataContainerConfigurationPtr> GetAllDataContainers(const DataConfigNode* node) {

@@ -4,11 +4,11 @@
 // code defaults (containers "Local" and "Internal"); the section's values replace them key by key.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/core/PropertyTree.h"
 #include "framework/data/config/DataContainerConfiguration.h"
 
 namespace Halvorn::Data {
@@ -49,6 +49,11 @@ class DataConfigNode {
   DataConfigNode();
   virtual ~DataConfigNode() = default;
 
+  // The "data" section of `config` mapped onto the code defaults key by key; the defaults alone
+  // when there is no such section.
+  static std::shared_ptr<DataConfigNode> Read(const PropertyTree* config);
+  static void RegisterTypes();
+
   std::string_view Key() const { return ConfigKey; }
   bool SupportsGoogleSheets() const { return false; }
 
@@ -65,9 +70,10 @@ class DataConfigNode {
   std::vector<std::shared_ptr<GeneratedDataContainerConfiguration>> generatedDataContainers;
   DataContainerConfigurationPtr internalDataContainer;
   bool reinitializeCoreOnProfileSwitch = true;
-  std::optional<std::vector<ProfileDefinition>> profiles;
+  // Empty means the single default profile.
+  std::vector<ProfileDefinition> profiles;
   bool saveAllDataOnDeinitialization = false;
-  std::optional<std::vector<FormerTypeNameDefinition>> formerTypeNameDefinitions;
+  std::vector<FormerTypeNameDefinition> formerTypeNameDefinitions;
 
  private:
   static constexpr int CurrentVersion = 1;
@@ -76,6 +82,10 @@ class DataConfigNode {
 // Every container of `node`: the internal one (when present), then `dataContainers`, then
 // `generatedDataContainers`. Computed from the node given on every call; null gives an empty list.
 std::vector<DataContainerConfigurationPtr> GetAllDataContainers(const DataConfigNode* node);
+
+// Adds each former type name of the node to its type in the registry, so that stored and
+// configured names written under it resolve. An unknown present name is an error.
+void RegisterFormerTypeNames(const DataConfigNode& node);
 
 // The containers that may not start because an earlier container of the list already stores its
 // data under the same provider and unique identifier (the two would overwrite each other's

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/Json.h"
 #include "tests/framework/data/DataTestSupport.h"
 
 namespace Halvorn::Data::Configuration {
@@ -17,7 +18,7 @@ TEST_F(DataConfigNodeTest, CodeDefaultsDescribeLocalAndInternal) {
   EXPECT_EQ(node.defaultDataContainerKey, "Local");
   EXPECT_EQ(node.defaultLocalDataContainerKey, "Local");
   EXPECT_TRUE(node.defaultCloudDataContainerKey.empty());
-  EXPECT_FALSE(node.profiles.has_value());
+  EXPECT_TRUE(node.profiles.empty());
 
   auto all = GetAllDataContainers(&node);
   ASSERT_EQ(all.size(), 2u);
@@ -51,6 +52,39 @@ TEST_F(DataConfigNodeTest, CodeDefaultsDescribeLocalAndInternal) {
     EXPECT_EQ(stack->serializationFormat, expected[i].format);
     EXPECT_EQ(stack->enableProfileSupport, expected[i].profiles);
   }
+}
+
+TEST_F(DataConfigNodeTest, SectionReplacesDefaultsKeyByKey) {
+  auto config = Serialization::Json::Json::GetPropertyTreeFromJson(R"({"data":{
+      "allowClear":false,
+      "dataContainers":[{"key":"Game","uniqueDataIdentifier":"4","savingMode":1,
+        "propertiesDefinitions":[{"key":"coins","converters":["A","B"]}],
+        "dataContainerDefinitionHistory":[{"providerTypeName":"P","formatterTypeName":"F","serializationFormat":1,
+                                           "enableProfileSupport":false}]}],
+      "profiles":[{"key":"Main","uniqueIdentifier":"7"}],
+      "formerTypeNameDefinitions":[{"typeName":"Halvorn.Data.PreferencesDataProvider","formerTypeName":"Old.Prefs"}]}})");
+  auto node = DataConfigNode::Read(config.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(node->allowClear);
+  EXPECT_EQ(node->defaultDataContainerKey, "Local");
+  ASSERT_EQ(node->dataContainers.size(), 1u);
+  const auto& game = *node->dataContainers.front();
+  EXPECT_EQ(game.key, "Game");
+  EXPECT_EQ(game.savingMode, SavingMode::Aggresive);
+  EXPECT_TRUE(game.serializeOnThread);
+  ASSERT_NE(game.CurrentDataContainerDefinition(), nullptr);
+  EXPECT_EQ(game.CurrentDataContainerDefinition()->serializationFormat, SerializationFormat::Json);
+  EXPECT_FALSE(game.CurrentDataContainerDefinition()->enableProfileSupport);
+  EXPECT_EQ(game.FindPropertyDefinition("coins")->converters.size(), 2u);
+  ASSERT_NE(node->internalDataContainer, nullptr);
+  EXPECT_EQ(node->internalDataContainer->key, "Internal");
+  ASSERT_EQ(node->profiles.size(), 1u);
+  EXPECT_EQ(node->profiles.front().UniqueIdentifier(), "7");
+
+  RegisterFormerTypeNames(*node);
+  EXPECT_EQ(Engine::Types::FindIncludingFormerNames("Old.Prefs"),
+            Engine::Types::Find("Halvorn.Data.PreferencesDataProvider"));
+  EXPECT_EQ(DataConfigNode::Read(nullptr)->dataContainers.front()->key, "Local");
 }
 
 TEST_F(DataConfigNodeTest, ContainerListFollowsTheNodeItIsGiven) {
