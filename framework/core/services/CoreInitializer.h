@@ -73,8 +73,6 @@ class CoreInitializer {
         return std::dynamic_pointer_cast<M>(initializer->ServiceInstance());
     return nullptr;
   }
-  // The services of the current start, in start order.
-  std::vector<std::shared_ptr<CoreServiceInitializer>> ServiceInitializers() const { return initializers_; }
 
   // Once per frame: names a service that has kept the start waiting for SlowServiceWarningSeconds,
   // and frees what earlier starts and stops left behind.

@@ -39,6 +39,22 @@ using Beta = AsyncStandIn<"Tests.Beta">;
 using Gamma = SyncStandIn<"Tests.Gamma", IOther>;
 using Delta = AsyncStandIn<"Tests.Delta", IOther>;
 
+// Keeps the callbacks it is given, so a test decides when the download and the stop end.
+class RemoteHandler final : public IRemoteConfigHandler {
+ public:
+  static inline std::function<void()> downloaded;
+  static inline std::function<void()> stopped;
+
+  void Initialize(std::function<void()> callback) override {
+    ServiceWorld::journal.push_back(callback ? "handler waited for" : "handler started");
+    downloaded = std::move(callback);
+  }
+  void Deinitialize(std::function<void()> callback) override {
+    ServiceWorld::journal.push_back("handler stop");
+    stopped = std::move(callback);
+  }
+};
+
 constexpr const char* kKeyPath = "servicesFacade/servicesConfig/keyedType";
 
 void RegisterKeyedInterface(std::string defaultType = "Tests.KeyedDefault") {
@@ -81,6 +97,7 @@ class CoreInitializerTest : public ::testing::Test {
     facade.className = "Core";
     facade.serviceProperties = {FacadeProperty::For(keyed_)};
     facade.setConfig = [this](const std::shared_ptr<PropertyTree>& config) { facadeConfig_ = config; };
+    facade.setRemoteConfigHandler = [this](const std::shared_ptr<IRemoteConfigHandler>& handler) { handler_ = handler; };
     return std::make_unique<CoreInitializer>(std::move(facade), [this] { return config_; }, [this] { return now_; });
   }
 
@@ -103,6 +120,7 @@ class CoreInitializerTest : public ::testing::Test {
   std::shared_ptr<PropertyTree> config_ = std::make_shared<PropertyTree>();
   std::shared_ptr<PropertyTree> facadeConfig_;
   std::shared_ptr<IKeyed> keyed_;
+  std::shared_ptr<IRemoteConfigHandler> handler_;
   std::vector<bool> results_;
   double now_ = 0;
 };
@@ -332,6 +350,38 @@ TEST_F(CoreInitializerTest, AConfiguredImplementationOfTheWrongTypeIsLeftOutWith
   EXPECT_EQ(ServiceWorld::journal, Strings{"start Tests.Gamma"});
   EXPECT_EQ(Errors(),
             Strings{"'Tests.Gamma' is not an implementation of 'Tests.IKeyed'. Invalid 'Services Facade Config'."});
+}
+
+TEST_F(CoreInitializerTest, TheRemoteConfigurationHandlerCanHoldTheStartAndStopsLast) {
+  Types::Register<RemoteHandler>("Tests.RemoteHandler").Implements<IRemoteConfigHandler>();
+  RegisterStandIn<Alpha, CoreService>();
+  for (bool wait : {false, true}) {
+    SCOPED_TRACE(wait ? "waiting for the download" : "not waiting");
+    ServiceWorld::Reset();
+    results_.clear();
+    Configure(std::string(R"({"remoteConfigHandlerTypeName":"Tests.RemoteHandler","waitForRemoteConfig":)") +
+              (wait ? "true" : "false") + "}");
+    auto initializer = MakeInitializer();
+
+    Start(*initializer);
+    ASSERT_NE(handler_, nullptr);
+    if (wait) {
+      EXPECT_EQ(ServiceWorld::journal, Strings{"handler waited for"});
+      EXPECT_TRUE(initializer->IsInitializing());
+      RemoteHandler::downloaded();
+      RemoteHandler::downloaded();  // a second answer starts nothing more
+    }
+    EXPECT_EQ(results_, std::vector<bool>{true});
+    EXPECT_EQ(ServiceWorld::journal,
+              (Strings{wait ? "handler waited for" : "handler started", "start Tests.Alpha"}));
+
+    initializer->Deinitialize([] { ServiceWorld::journal.push_back("stopped"); });
+    EXPECT_NE(handler_, nullptr);
+    RemoteHandler::stopped();
+    EXPECT_EQ(handler_, nullptr);
+    EXPECT_EQ(ServiceWorld::journal, (Strings{wait ? "handler waited for" : "handler started", "start Tests.Alpha",
+                                              "stop Tests.Alpha", "handler stop", "stopped"}));
+  }
 }
 
 TEST_F(CoreInitializerTest, AStartWithoutConfigurationFails) {

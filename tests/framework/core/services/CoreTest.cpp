@@ -344,6 +344,19 @@ TEST_F(CoreTest, TheAutomaticStartAnswersALaterInitializeWithItsResult) {
   EXPECT_EQ(Warnings(), Strings{"Core is already initialized. Cannot initialize it again until it's deinitialized."});
 }
 
+TEST_F(CoreTest, AServiceThatNeverAnswersIsNamedWhileTheFramesGoOn) {
+  RegisterStandIn<LateAnswer, AsyncCoreService>();
+  ServiceWorld::behaviours["Tests.LateAnswer"] = {Outcome::Succeed, 0, true};
+  clock_.SetFrameStep(Engine::SecondsToDuration(1.0));
+
+  Core::Initialize(Callback());
+  loop_.RunFrames(12);
+
+  EXPECT_TRUE(Core::IsInitializing());
+  EXPECT_EQ(Warnings(), Strings{"Service of type 'Tests.LateAnswer' has not finished its initialization after 10 "
+                                "seconds; Core initialization keeps waiting for it."});
+}
+
 TEST_F(CoreTest, TheStartUpSceneIsLoadedDuringTheStartAndTheCoreSceneIsClearedByTheStop) {
   RegisterStandIn<LateAnswer, AsyncCoreService>();
   ServiceWorld::behaviours["Tests.LateAnswer"] = {Outcome::Succeed, 2};
