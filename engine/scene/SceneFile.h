@@ -43,6 +43,9 @@ struct SceneFileLimits {
   int maxObjectDepth = 64;       // parents above an object, prefab contents included
   std::size_t maxObjects = 100000;
   int maxPrefabNesting = 8;      // prefab instances inside prefabs
+  // Text built from in one build, each prefab counted once per instance: bounds the work a small
+  // file can cause through many instances of large prefabs.
+  std::size_t maxTotalBytes = 64u << 20;
 };
 
 // Gives a prefab file's text by resource path; nullopt when there is none.

@@ -73,6 +73,8 @@ class SceneFileBuild {
 
   // --- objects (SceneFileObjects.cpp)
   JsonValue ParseDocument(std::string_view text, std::string_view format);
+  // Counts `bytes` more text built from; fails past the limit.
+  void CountBytes(std::size_t bytes, const JsonValue* at);
   // `at` (may be null) is where the file was named, for messages.
   PrefabContents ReadPrefabFile(const std::string& path, Transform* parent, int depth, const JsonValue* at);
   GameObject& ReadObject(const JsonValue& entry, Transform* parent, Scope& scope, int depth);
@@ -100,6 +102,12 @@ class SceneFileBuild {
   std::vector<Frame> frames_;
   std::deque<Scope> scopes_;
   std::deque<JsonValue> documents_;  // prefab documents stay alive until references are resolved
+  struct PrefabDocument {
+    const JsonValue* document;
+    std::size_t bytes;
+  };
+  std::map<std::string, PrefabDocument, std::less<>> prefabDocuments_;  // each prefab parsed once
+  std::size_t bytesBuilt_ = 0;
   std::vector<PendingReference> references_;
   std::vector<PendingBindings> bindings_;
   std::vector<GameObject*> roots_;

@@ -69,8 +69,17 @@ JsonValue SceneFileBuild::ParseDocument(std::string_view text, std::string_view 
   return std::move(*parsed.value);
 }
 
+void SceneFileBuild::CountBytes(std::size_t bytes, const JsonValue* at) {
+  bytesBuilt_ += bytes;
+  if (bytesBuilt_ <= limits_.maxTotalBytes) return;
+  const std::string message = "more than " + std::to_string(limits_.maxTotalBytes) + " bytes of scene and prefab text";
+  if (at) Fail(*at, message);
+  throw BuildError(Here() + ": " + message);
+}
+
 void SceneFileBuild::BuildScene(std::string_view fileName, std::string_view text) {
   frames_.push_back({std::string(fileName), {}});
+  CountBytes(text.size(), nullptr);
   documents_.push_back(ParseDocument(text, "scene"));
   const JsonValue& doc = documents_.back();
   CheckMembers(doc, {"format", "version", "objects"});
@@ -92,13 +101,20 @@ GameObject& SceneFileBuild::BuildPrefab(std::string_view resourcePath, Transform
 
 SceneFileBuild::PrefabContents SceneFileBuild::ReadPrefabFile(const std::string& path, Transform* parent, int depth,
                                                              const JsonValue* at) {
-  const std::optional<std::string> text = prefabs_ ? prefabs_(path) : std::nullopt;
-  if (!text && at) Fail(*at, "prefab '" + path + "' not found");
-  if (!text) throw BuildError(Here() + ": prefab '" + path + "' not found");
+  auto cached = prefabDocuments_.find(path);
+  if (cached == prefabDocuments_.end()) {
+    const std::optional<std::string> text = prefabs_ ? prefabs_(path) : std::nullopt;
+    if (!text && at) Fail(*at, "prefab '" + path + "' not found");
+    if (!text) throw BuildError(Here() + ": prefab '" + path + "' not found");
+    frames_.push_back({path, {}});
+    documents_.push_back(ParseDocument(*text, "prefab"));
+    CheckMembers(documents_.back(), {"format", "version", "root"});
+    frames_.pop_back();
+    cached = prefabDocuments_.emplace(path, PrefabDocument{&documents_.back(), text->size()}).first;
+  }
+  CountBytes(cached->second.bytes, at);
   frames_.push_back({path, {}});
-  documents_.push_back(ParseDocument(*text, "prefab"));
-  const JsonValue& doc = documents_.back();
-  CheckMembers(doc, {"format", "version", "root"});
+  const JsonValue& doc = *cached->second.document;
   const JsonValue& rootEntry = Member(doc, "root");
   if (!rootEntry.IsObject()) Fail(rootEntry, "\"root\" must be an object");
   Scope& inner = scopes_.emplace_back();

@@ -246,7 +246,7 @@ TEST_F(SceneFiles, MalformedFilesFailCleanly) {
   }
 }
 
-TEST_F(SceneFiles, LimitsCapDepthAndCount) {
+TEST_F(SceneFiles, LimitsCapDepthCountAndWork) {
   Engine::SceneFileLimits limits;
   limits.maxObjectDepth = 3;
   limits.maxObjects = 5;
@@ -263,6 +263,17 @@ TEST_F(SceneFiles, LimitsCapDepthAndCount) {
   EXPECT_NE(error.find("nested deeper than 3"), std::string::npos) << error;
   EXPECT_FALSE(small.BuildScene("many", Scene(R"({}, {}, {}, {}, {}, {})"), error));
   EXPECT_NE(error.find("more than 5 objects"), std::string::npos) << error;
+
+  // Many instances of a prefab count its text each time.
+  Engine::SceneFileLimits bytes;
+  bytes.maxTotalBytes = 2000;
+  Engine::SceneFileReader bounded([](std::string_view) { return std::string(kPrefabCar); }, bytes);
+  const std::string instance = R"({"prefab": "Prefabs/Car"})";
+  EXPECT_TRUE(bounded.BuildScene("few", Scene(instance + "," + instance), error)) << error;
+  std::string many = instance;
+  for (int i = 0; i < 8; ++i) many += "," + instance;
+  EXPECT_FALSE(bounded.BuildScene("many", Scene(many), error));
+  EXPECT_NE(error.find("more than 2000 bytes"), std::string::npos) << error;
 }
 
 // No input may crash the reader: every prefix of a valid file is either read or refused.
