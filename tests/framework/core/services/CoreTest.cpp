@@ -298,6 +298,21 @@ TEST_F(CoreTest, DeinitializeOfAStoppedFrameworkWarnsAndStillReportsTheStop) {
   EXPECT_FALSE(Core::IsDeinitializing());
 }
 
+TEST_F(CoreTest, InitializeWhileTheFrameworkStopsAnswersFalse) {
+  RegisterStandIn<LateAnswer, AsyncCoreService>();
+  Core::Initialize();
+  ServiceWorld::onStop = [](const std::string&) { Core::Initialize(Callback()); };
+  log_.Clear();
+
+  Core::Deinitialize(StopCallback());
+
+  EXPECT_EQ(Sequence(), (Strings{"WillDeinitialize", "stop Tests.LateAnswer", "callback false", "Deinitialized",
+                                 "stop callback"}));
+  EXPECT_EQ(Warnings(),
+            Strings{"Core is being deinitialized. Cannot initialize it until the deinitialization has finished."});
+  EXPECT_FALSE(Core::IsInitialized());
+}
+
 TEST_F(CoreTest, ARestartInTheSameProcessBuildsNewServicesAndAShutDownCanKeepThem) {
   RegisterSystemServices();
   Core::Initialize();

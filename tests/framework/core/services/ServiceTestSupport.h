@@ -42,8 +42,11 @@ struct ServiceWorld {
   static inline std::vector<std::pair<int, std::function<void()>>> later;
   static inline int depth = 0;
   static inline int deepest = 0;
+  // Runs inside each stand-in's stop, with its name.
+  static inline std::function<void(const std::string&)> onStop;
 
   static void Reset() {
+    onStop = nullptr;
     journal.clear();
     behaviours.clear();
     later.clear();
@@ -81,7 +84,10 @@ class SyncStandIn : public CoreService, public Interfaces... {
     ServiceWorld::journal.push_back("start " + FullName());
     if (ServiceWorld::BehaviourOf(FullName()).outcome == Outcome::Throw) throw std::runtime_error("no luck");
   }
-  void OnDeinitialize() override { ServiceWorld::journal.push_back("stop " + FullName()); }
+  void OnDeinitialize() override {
+    ServiceWorld::journal.push_back("stop " + FullName());
+    if (ServiceWorld::onStop) ServiceWorld::onStop(FullName());
+  }
 };
 
 template <ServiceName Name, class... Interfaces>
@@ -102,6 +108,7 @@ class AsyncStandIn : public AsyncCoreService, public Interfaces... {
   }
   void Deinitialize(std::function<void()> callback) override {
     ServiceWorld::journal.push_back("stop " + FullName());
+    if (ServiceWorld::onStop) ServiceWorld::onStop(FullName());
     callback();
   }
 };
