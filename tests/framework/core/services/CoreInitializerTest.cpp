@@ -107,14 +107,8 @@ class CoreInitializerTest : public ::testing::Test {
     return results_;
   }
 
-  Strings Errors() const { return Messages(Severity::Error); }
-  Strings Warnings() const { return Messages(Severity::Warning); }
-  Strings Messages(Severity severity) const {
-    Strings out;
-    for (const auto& line : log_.Lines())
-      if (line.severity == severity) out.push_back(line.message);
-    return out;
-  }
+  Strings Errors() const { return Testing::MessagesOf(log_, Severity::Error); }
+  Strings Warnings() const { return Testing::MessagesOf(log_, Severity::Warning); }
 
   Testing::LogCapture log_;
   std::shared_ptr<PropertyTree> config_ = std::make_shared<PropertyTree>();
@@ -189,7 +183,7 @@ TEST_F(CoreInitializerTest, StartsOneServiceAfterAnotherAndWaitsForAsynchronousA
   EXPECT_EQ(results_, std::vector<bool>{true});
   EXPECT_TRUE(initializer->IsInitialized());
   EXPECT_FALSE(initializer->IsInitializing());
-  EXPECT_EQ(Messages(Severity::Info),
+  EXPECT_EQ(Testing::MessagesOf(log_, Severity::Info),
             (Strings{"Will initialize service async: Tests.IKeyed", "Initialize service of type 'Tests.KeyedOther'",
                      "Will initialize service async: Tests.Beta", "Initialize service of type 'Tests.Beta'",
                      "Will initialize service synch: Tests.Alpha", "Initialize service of type 'Tests.Alpha'",

@@ -186,12 +186,7 @@ class CoreTest : public ::testing::Test {
     }
     return out;
   }
-  Strings Warnings() const {
-    Strings out;
-    for (const auto& line : log_.Lines())
-      if (line.severity == Severity::Warning) out.push_back(line.message);
-    return out;
-  }
+  Strings Warnings() const { return Testing::MessagesOf(log_, Severity::Warning); }
 
   Testing::LogCapture log_;
   std::string configText_ = R"({"diagnostics":{"throwExceptions":false},)"

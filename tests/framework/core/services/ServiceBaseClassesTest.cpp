@@ -10,7 +10,7 @@
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"
 #include "engine/core/TypeRegistry.h"
-#include "tests/framework/core/LogCapture.h"
+#include "tests/framework/core/services/ServiceTestSupport.h"
 
 namespace Halvorn {
 namespace {
@@ -64,12 +64,7 @@ class ServiceBaseClassesTest : public ::testing::Test {
     Engine::Types::Register<Counting>("Tests.Counting");
     Engine::Types::Register<Recording>("Tests.Recording");
   }
-  Strings Warnings() const {
-    Strings out;
-    for (const auto& line : log_.Lines())
-      if (line.severity == Severity::Warning) out.push_back(line.message);
-    return out;
-  }
+  Strings Warnings() const { return Testing::MessagesOf(log_, Severity::Warning); }
   Testing::LogCapture log_;
 };
 

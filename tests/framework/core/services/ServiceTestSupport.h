@@ -17,6 +17,7 @@
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/ServiceAttributes.h"
+#include "tests/framework/core/LogCapture.h"
 
 namespace Halvorn::Testing {
 
@@ -112,6 +113,14 @@ class AsyncStandIn : public AsyncCoreService, public Interfaces... {
     callback();
   }
 };
+
+// The recorded messages of one severity, in order.
+inline std::vector<std::string> MessagesOf(const LogCapture& log, Severity severity) {
+  std::vector<std::string> out;
+  for (const auto& line : log.Lines())
+    if (line.severity == severity) out.push_back(line.message);
+  return out;
+}
 
 // Registers a stand-in under its name with its base class and interfaces; chain attributes on.
 template <class S, class Base, class... Interfaces>
