@@ -1,5 +1,6 @@
 #include "framework/data/property/PropertyValueKind.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,8 @@ struct KindTable {
   std::mutex mutex;
   std::unordered_map<std::type_index, std::unique_ptr<PropertyValueKind>> byPropertyType;
   std::unordered_map<std::type_index, const PropertyValueKind*> byValueType;
+  // Built-in kinds by tag, written once at registration; read without the lock.
+  std::atomic<const PropertyValueKind*> byTag[8] = {};
 };
 
 KindTable& Table() {
@@ -31,6 +34,8 @@ void detail::AddValueKind(std::type_index propertyType, std::unique_ptr<Property
   std::lock_guard lock(table.mutex);
   if (table.byPropertyType.count(propertyType)) return;
   table.byValueType[kind->ValueType().CppType()] = kind.get();
+  const auto tag = static_cast<std::size_t>(kind->Tag());
+  if (kind->Tag() != ValueTag::Enum && tag < std::size(table.byTag)) table.byTag[tag].store(kind.get());
   table.byPropertyType.emplace(propertyType, std::move(kind));
 }
 
@@ -67,12 +72,9 @@ const PropertyValueKind* PropertyValueKinds::ForType(const Engine::TypeInfo& typ
 }
 
 const PropertyValueKind* PropertyValueKinds::ForTag(ValueTag tag) {
-  if (tag == ValueTag::None || tag == ValueTag::Enum) return nullptr;
-  KindTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  for (const auto& [type, kind] : table.byPropertyType)
-    if (kind->Tag() == tag) return kind.get();
-  return nullptr;
+  const auto index = static_cast<std::size_t>(tag);
+  if (tag == ValueTag::None || tag == ValueTag::Enum || index >= std::size(Table().byTag)) return nullptr;
+  return Table().byTag[index].load();
 }
 
 }  // namespace Halvorn::Data

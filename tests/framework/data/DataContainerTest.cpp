@@ -360,3 +360,45 @@ TEST_F(DataContainerTest, SequentialInitializationStopsAtTheFirstFailure) {
 
 }  // namespace
 }  // namespace Halvorn::Data
+
+namespace Halvorn::Data {
+namespace {
+
+using Action = IDataProvider::Action;
+
+struct TwoCopies : IConflictingDataProviders {
+  std::shared_ptr<IDataProvider> current, alternative;
+  std::shared_ptr<IDataProvider> CurrentDataProvider() const override { return current; }
+  std::shared_ptr<IDataProvider> AlternativeDataProvider() const override { return alternative; }
+};
+
+TEST_F(DataContainerTest, ProviderConflictIsPassedOnWithReadOnlyCopies) {
+  auto local = Container("Local");
+  auto elsewhere = std::make_shared<PreferencesDataProvider>(store_);
+  elsewhere->SetDataIdentifier("0");
+  auto conflict = std::make_shared<TwoCopies>();
+  conflict->current = local->Provider();
+  conflict->alternative = elsewhere;
+  int useCurrentCalls = 0;
+  Action useCurrent = [&] { ++useCurrentCalls; };
+  Action none = [] {};
+
+  local->Provider()->DataUpdateConflict.Raise(IDataProvider::ConflictMap{{"save", conflict}}, useCurrent, none, none);
+  DataContainer::ConflictMap seen;
+  local->DataConflict.Connect([&](const DataContainer::ConflictMap& map, const Action& current, const Action&,
+                                  const Action&) {
+    seen = map;
+    current();
+  });
+  local->Provider()->DataUpdateConflict.Raise(IDataProvider::ConflictMap{{"save", conflict}}, useCurrent, none, none);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.at("save").CurrentDataContainer, local);
+  auto copy = std::dynamic_pointer_cast<StringSerializedDataContainer>(seen.at("save").AlternativeDataContainer);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Provider(), elsewhere);
+  EXPECT_EQ(useCurrentCalls, 1);
+  EXPECT_EQ(DataContainerUtility::SelectUninitializedDataContainers(seen).size(), 1u);
+}
+
+}  // namespace
+}  // namespace Halvorn::Data
