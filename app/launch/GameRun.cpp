@@ -18,7 +18,9 @@
 #include "engine/time/Clock.h"
 #include "framework/core/Application.h"
 #include "framework/core/Core.h"
+#include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
+#include "framework/core/input/InputTypes.h"
 #include "framework/core/Log.h"
 #include "framework/core/services/ServiceTypes.h"
 
@@ -110,6 +112,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Hostix::Application::CacheRuntimeValues(headless);
   Halvorn::RegisterServiceTypes();
   Halvorn::Hostix::RegisterHostixTypes();
+  Halvorn::Input::RegisterInputTypes();
+  Halvorn::RegisterActivityTypes();
   Core::EnsureCreated();
   if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();
 

@@ -19,7 +19,9 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Json.h"
 #include "framework/core/ReflectionUtility.h"
+#include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
+#include "framework/core/input/InputTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/services/ServiceTestSupport.h"
@@ -49,10 +51,8 @@ class IFirebaseCrashlyticsService : public virtual ICoreService {};
 using LoggerConfiguratorService =
     AsyncStandIn<"Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", Logging::ILoggerConfiguratorService>;
 using DataService = AsyncStandIn<"Halvorn.Data.DataService", Data::IDataService>;
-using ActivityService = AsyncStandIn<"Halvorn.ActivityService", IActivityService>;
 using LocalizationService =
     AsyncStandIn<"Halvorn.Localization.LocalizationService", Localization::ILocalizationService>;
-using InputService = SyncStandIn<"Halvorn.Input.InputService", Input::IInputService>;
 using AssetsService = SyncStandIn<"Halvorn.Assets.AssetsService", Assets::IAssetsService>;
 using ConsentService = SyncStandIn<"Halvorn.Privacy.ConsentService", Privacy::IConsentService>;
 using CrossPromoService = SyncStandIn<"Halvorn.CrossPromo.CrossPromoService">;
@@ -109,9 +109,8 @@ void RegisterSystemServices() {
       .Attribute(none)
       .Attribute(InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService, Data::IDataService>());
   RegisterStandIn<AssetsService, CoreService, Assets::IAssetsService>().Attribute(none);
-  RegisterStandIn<ActivityService, AsyncCoreService, IActivityService>().Attribute(none).Attribute(
-      InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService, States::IStateService, UI::IUIService>());
-  RegisterStandIn<InputService, CoreService, Input::IInputService>().Attribute(none).Attribute(afterLogger);
+  RegisterActivityTypes();
+  Input::RegisterInputTypes();
   RegisterStandIn<ConsentService, CoreService, Privacy::IConsentService>();
   RegisterStandIn<CrossPromoService, CoreService>()
       .Attribute(RequiredServicesAttribute::Of<Assets::IAssetsService>())

@@ -1,0 +1,26 @@
+#include "framework/core/input/InputService.h"
+
+#include "framework/core/Core.h"
+#include "framework/core/input/InputConfig.h"
+
+namespace Halvorn::Input {
+
+InputService::InputService() : InputService([] { return Core::Config(); }) {}
+
+InputService::InputService(std::function<std::shared_ptr<PropertyTree>()> config) : config_(std::move(config)) {}
+
+void InputService::OnInitialize() {
+  const std::shared_ptr<PropertyTree> config = config_ ? config_() : nullptr;
+  if (!InputConfig::Read(config.get())->createEventSystem) return;
+  Engine::GameObject& object = Engine::GameObject::Create(EventSystemObjectName);
+  Engine::Object::DontDestroyOnLoad(object);
+  eventSystem_ = &object;
+}
+
+void InputService::OnDeinitialize() {
+  Engine::GameObject* object = eventSystem_.Get();
+  if (object && !object->IsDestroyRequested()) Engine::Object::Destroy(*object);
+  eventSystem_.Reset();
+}
+
+}  // namespace Halvorn::Input
