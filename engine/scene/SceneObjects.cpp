@@ -74,19 +74,12 @@ GameObject& SceneManager::Instantiate(const GameObject& original, Transform* par
   clone.RefreshActiveInHierarchy();
   CloneMap clones;
   CopyInto(original, clone, clones);
-  for (const auto& [from, to] : clones)
-    if (auto* component = dynamic_cast<Component*>(to)) RemapClonedReferences(*component, clones);
+  for (const auto& entry : clones)
+    if (auto* component = dynamic_cast<Component*>(entry.second)) RemapClonedReferences(*component, clones);
   Transform& t = *clone.transform_;
   if (!parent || worldPositionStays) {
     t.SetPositionAndRotation(from.Position(), from.Rotation());
-    if (parent) {
-      const Vector3 parentScale = parent->LossyScale();
-      const Vector3 world = from.LossyScale();
-      t.localScale_ = {parentScale.x != 0 ? world.x / parentScale.x : 0, parentScale.y != 0 ? world.y / parentScale.y : 0,
-                       parentScale.z != 0 ? world.z / parentScale.z : 0};
-    } else {
-      t.localScale_ = from.LossyScale();
-    }
+    t.SetLossyScale(from.LossyScale());
   }
   clone.activeSelf_ = original.activeSelf_;
   clone.RefreshActiveInHierarchy();

@@ -50,6 +50,13 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
   SetRotation(rotation);
 }
 
+void Transform::SetLossyScale(const Vector3& worldScale) {
+  const Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
+  localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
+}
+
 Vector3 Transform::LossyScale() const {
   return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
@@ -124,10 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   if (worldPositionStays) {
     SetPositionAndRotation(worldPosition, worldRotation);
-    const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
-    localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
-                   parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                   parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
+    SetLossyScale(worldScale);
   }
   self.RefreshActiveInHierarchy();
   self.manager_->GetLifecycle().Refresh(self);

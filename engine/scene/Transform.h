@@ -40,6 +40,9 @@ class Transform : public Component {
   // World scale, ignoring the skew that rotated, non-uniformly scaled parents cause.
   Vector3 LossyScale() const;
   void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+  // Sets the local scale that gives this world scale under the current parent (an axis the
+  // parent scales to zero gets zero).
+  void SetLossyScale(const Vector3& worldScale);
 
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
