@@ -59,8 +59,10 @@ void ActivityService::Enter(bool withTransition, Callback callback) {
   }
   if (entered_.Value() >= 2) {
     Log::InfoFormat("Activity was already entered. Raising entered state to '{0}'", entered_.Value());
-    if (isEntering_) enterCallback_.push_back(std::move(callback));
-    else if (callback) callback(true);
+    if (isEntering_)
+      enterCallback_.push_back(std::move(callback));
+    else if (callback)
+      callback(true);
     return;
   }
 
@@ -74,12 +76,14 @@ void ActivityService::Enter(bool withTransition, Callback callback) {
 }
 
 void ActivityService::ShowWindowForEnter() {
-  ShowActivityWindow([this] { FinishEntering(true); },
-                     [this] {
-                       if (!IsEntered()) return;
-                       Log::Error("Something is interfering with ActivityWindow while Activity is using it. This should never happen!");
-                       FinishEntering(false);
-                     });
+  ShowActivityWindow(
+      [this] { FinishEntering(true); },
+      [this] {
+        if (!IsEntered()) return;
+        Log::Error(
+            "Something is interfering with ActivityWindow while Activity is using it. This should never happen!");
+        FinishEntering(false);
+      });
 }
 
 void ActivityService::FinishEntering(bool result) {

@@ -10,7 +10,9 @@ void ActivityService::EnterActivityState() {
   const auto states = links_.states ? links_.states() : nullptr;
   if (!states) return;
   if (states->IsShuttingDown()) {
-    Log::Warning("Activity attempting to enter activity state while state machine is shutting down. This is a prohibited action.");
+    Log::Warning(
+        "Activity attempting to enter activity state while state machine is shutting down. This is a prohibited "
+        "action.");
     isAwaitingStateMachineStartup_ = true;
     return;
   }
@@ -49,8 +51,9 @@ void ActivityService::OnActiveStateChanged(const std::shared_ptr<States::IState>
       activityStateExited_ = current->Exited.Connect([this] { OnActivityStateExited(); });
       ShowWindowForEnter();
     } else if (!IsEntered()) {
-      Log::Warning("Activity State became active without use of Core.Activity service. This is not recommended.Use "
-                   "'Core.Activity.Enter' instead of manipulating ActivityState yourself.");
+      Log::Warning(
+          "Activity State became active without use of Core.Activity service. This is not recommended.Use "
+          "'Core.Activity.Enter' instead of manipulating ActivityState yourself.");
     }
     return;
   }
@@ -74,7 +77,8 @@ void ActivityService::OnActivityStateExited() {
   if (!IsEntered()) return;
   Log::Info("ActivityState exited. It will be resumed once next state is loaded.");
   wasActivityStateAborted_ = true;
-  HideActivityWindow(false, [] {}, [] {});
+  HideActivityWindow(
+      false, [] {}, [] {});
 }
 
 }  // namespace Halvorn

@@ -97,11 +97,10 @@ DelayedCallHandle SceneBehaviourHostService::Schedule(Callback callback, float t
   if (!callback) return {};
   const std::uint64_t id = ++nextCall_;
   // Its completion removes only its own entry, whatever else is pending for the same function.
-  const Engine::RoutineHandle started =
-      StartRoutine(Wait(time, realtime), [this, id, callback = std::move(callback)] {
-        invokeAfterCallbackMap_.erase(id);
-        callback();
-      });
+  const Engine::RoutineHandle started = StartRoutine(Wait(time, realtime), [this, id, callback = std::move(callback)] {
+    invokeAfterCallbackMap_.erase(id);
+    callback();
+  });
   if (!started.IsRunning()) return {};
   invokeAfterCallbackMap_.insert_or_assign(id, started);
   return DelayedCallHandle(id);

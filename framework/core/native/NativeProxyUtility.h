@@ -55,7 +55,8 @@ class NativeProxyUtility {
   static T& GetOrAddNativeProxy(std::string name, const Initializer<T>& initializer,
                                 const std::vector<ComponentClass>& additionalComponents = {}) {
     ErasedInitializer erased;
-    if (initializer) erased = [&initializer](Engine::Component& c, const Components& all) { initializer(static_cast<T&>(c), all); };
+    if (initializer)
+      erased = [&initializer](Engine::Component& c, const Components& all) { initializer(static_cast<T&>(c), all); };
     Engine::Component& component =
         GetOrAdd(typeid(T), std::move(name), ComponentClass::Of<T>(), erased, additionalComponents);
     return static_cast<T&>(component);

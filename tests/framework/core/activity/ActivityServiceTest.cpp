@@ -1,5 +1,3 @@
-#include "framework/core/activity/ActivityService.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/Json.h"
+#include "framework/core/activity/ActivityService.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/ThrowingExceptions.h"
 
@@ -75,7 +74,9 @@ class FakeStates final : public States::IStateService {
   bool IsShuttingDown() const override { return shuttingDown; }
   bool IsSwitchingState() const override { return switching; }
   void EnterState(const std::string& identifier) override { calls.push_back("enter " + identifier); }
-  void ExitState(const std::shared_ptr<States::IState>& state) override { calls.push_back("exit " + state->Identifier()); }
+  void ExitState(const std::shared_ptr<States::IState>& state) override {
+    calls.push_back("exit " + state->Identifier());
+  }
 
   // Leaves the active state and makes `id` the active one, as a switch does.
   std::shared_ptr<States::IState> Activate(const std::string& id) {
@@ -103,8 +104,8 @@ class ActivityServiceTest : public ::testing::Test {
   std::shared_ptr<ActivityService> Started(std::shared_ptr<FakeStates> states = nullptr,
                                            std::shared_ptr<FakeUI> ui = nullptr,
                                            std::shared_ptr<PropertyTree> config = nullptr) {
-    auto service = std::make_shared<ActivityService>(ActivityService::Links{
-        [config] { return config; }, [states] { return states; }, [ui] { return ui; }});
+    auto service = std::make_shared<ActivityService>(
+        ActivityService::Links{[config] { return config; }, [states] { return states; }, [ui] { return ui; }});
     static_cast<ICoreServiceBase&>(*service).Initialize();
     EXPECT_TRUE(service->IsInitialized());
     return service;
@@ -129,8 +130,9 @@ TEST_F(ActivityServiceTest, WithoutWindowOrStateMachineEnterSucceedsAtOnce) {
   service->Enter(Into(entered));
   EXPECT_EQ(entered, Results{true});
   EXPECT_TRUE(service->IsEntered());
-  EXPECT_EQ(log_.Messages(), (Strings{"Activity Enter", "Activity cannot show ActivityWindow. Reporting successful show anyways.",
-                                      "Activity finish entering with result 'True'"}));
+  EXPECT_EQ(log_.Messages(),
+            (Strings{"Activity Enter", "Activity cannot show ActivityWindow. Reporting successful show anyways.",
+                     "Activity finish entering with result 'True'"}));
 }
 
 TEST_F(ActivityServiceTest, NestedEntersWaitForTheLastExit) {
@@ -197,8 +199,9 @@ TEST_F(ActivityServiceTest, FailedShowEndsTheEnterWithFalse) {
   service->Enter(Into(entered));
   ui->window.Fail();
   EXPECT_EQ(entered, Results{false});
-  EXPECT_EQ(Messages(FilteredLogger::Severity::Error),
-            Strings{"Something is interfering with ActivityWindow while Activity is using it. This should never happen!"});
+  EXPECT_EQ(
+      Messages(FilteredLogger::Severity::Error),
+      Strings{"Something is interfering with ActivityWindow while Activity is using it. This should never happen!"});
 }
 
 TEST_F(ActivityServiceTest, WithAStateMachineTheActivityStateCarriesTheWindow) {
@@ -231,7 +234,8 @@ TEST_F(ActivityServiceTest, EnterWaitsUntilTheStateMachineCanTakeIt) {
   const Case cases[] = {
       {"not started", false, false, false, "Activity awaiting for state machine startup."},
       {"shutting down", true, true, false,
-       "Activity attempting to enter activity state while state machine is shutting down. This is a prohibited action."},
+       "Activity attempting to enter activity state while state machine is shutting down. This is a prohibited "
+       "action."},
       {"switching", true, false, true, "Activity awaiting for end of state transition."},
   };
   for (const Case& c : cases) {
@@ -249,8 +253,10 @@ TEST_F(ActivityServiceTest, EnterWaitsUntilTheStateMachineCanTakeIt) {
 
     states->started = true;
     states->shuttingDown = false;
-    if (c.switching) states->Activate("menu");
-    else states->StartSucceeded.Raise();
+    if (c.switching)
+      states->Activate("menu");
+    else
+      states->StartSucceeded.Raise();
     EXPECT_EQ(states->calls, Strings{"enter activity"});
     states->Activate("activity");
     EXPECT_EQ(entered, Results{true});
@@ -288,7 +294,8 @@ TEST_F(ActivityServiceTest, ActivityStateLeftByOthersIsResumedAfterTheNextSwitch
 TEST_F(ActivityServiceTest, UnconfiguredActivityStateEndsTheEnterWithAnError) {
   auto states = std::make_shared<FakeStates>();
   auto service =
-      Started(states, nullptr, Serialization::Json::Json::GetPropertyTreeFromJson(R"({"activityConfig":{"activityStateKey":""}})"));
+      Started(states, nullptr,
+              Serialization::Json::Json::GetPropertyTreeFromJson(R"({"activityConfig":{"activityStateKey":""}})"));
   Results entered;
   service->Enter(Into(entered));
   EXPECT_EQ(entered, Results{false});

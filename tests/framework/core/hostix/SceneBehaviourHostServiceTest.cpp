@@ -1,5 +1,3 @@
-#include "framework/core/hostix/SceneBehaviourHostService.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "framework/core/ThreadUtility.h"
 #include "framework/core/hostix/HostixTypes.h"
+#include "framework/core/hostix/SceneBehaviourHostService.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/support/HeadlessFrames.h"
@@ -221,7 +220,8 @@ TEST_F(SceneBehaviourHostServiceTest, StartUpCreatesItByItsNameOrItsFormerName) 
     const Engine::TypeInfo* type = Engine::Types::FindIncludingFormerNames(name);
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->IsAssignableTo(Engine::Types::Of<ISceneBehaviourHostService>()));
-    EXPECT_NE(std::dynamic_pointer_cast<ISceneBehaviourHostService>(Engine::Types::Create<ICoreService>(*type)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ISceneBehaviourHostService>(Engine::Types::Create<ICoreService>(*type)),
+              nullptr);
   }
 }
 

@@ -1,5 +1,3 @@
-#include "framework/core/input/InputService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "engine/scene/SceneSource.h"
 #include "framework/core/Json.h"
 #include "framework/core/input/InputConfig.h"
+#include "framework/core/input/InputService.h"
 #include "tests/framework/core/LogCapture.h"
 #include "tests/framework/core/support/HeadlessFrames.h"
 

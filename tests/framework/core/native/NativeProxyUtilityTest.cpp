@@ -1,5 +1,3 @@
-#include "framework/core/native/NativeProxyUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/native/NativeMessageRouter.h"
 #include "engine/scene/SceneSource.h"
+#include "framework/core/native/NativeProxyUtility.h"
 #include "tests/framework/core/CapturedDiagnostics.h"
 #include "tests/framework/core/support/HeadlessFrames.h"
 
@@ -108,7 +107,8 @@ TEST_F(NativeProxyUtilityTest, InitializerSeesAllComponentsBeforeTheirStartUp) {
   EXPECT_EQ(calls_, (Calls{"initializer", "Popup.Awake", "Helper.Awake"}));
 
   calls_.clear();
-  NativeProxyUtility::GetOrAddNativeProxy<Receiver>("Popup", [&](Receiver&, const auto&) { calls_.push_back("again"); });
+  NativeProxyUtility::GetOrAddNativeProxy<Receiver>("Popup",
+                                                    [&](Receiver&, const auto&) { calls_.push_back("again"); });
   EXPECT_TRUE(calls_.empty());
 }
 
