@@ -159,6 +159,9 @@ TEST_F(ActivityServiceTest, UnmatchedExitIsRefusedAndItsCallbackGetsFalse) {
       EXPECT_THROW(service->Exit(Into(exited)), std::logic_error);
     } else {
       service->Exit(Into(exited));
+      const Strings errors = Messages(FilteredLogger::Severity::Error);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("Trying to exit Activity when it was not entered"), std::string::npos);
     }
     EXPECT_EQ(exited, Results{false});
     EXPECT_FALSE(service->IsEntered());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -157,24 +156,22 @@ TEST_F(SceneBehaviourHostServiceTest, EachDelayedCallOfTheSameFunctionIsCancelle
   auto same = [&calls] { calls.push_back("called"); };
   const DelayedCallHandle soon = service_->InvokeAfter(same, 0.25f);
   const DelayedCallHandle late = service_->InvokeAfter(same, 1.0f);
-  const DelayedCallHandle cancelled = service_->InvokeAfter(same, 0.5f);
+  const DelayedCallHandle cancelledLater = service_->InvokeAfter(same, 1.0f);
+  const DelayedCallHandle cancelledAtOnce = service_->InvokeAfter(same, 0.5f);
   EXPECT_NE(soon, late);
-  service_->CancelInvokeAfter(cancelled);
+  service_->CancelInvokeAfter(cancelledAtOnce);
   frames_.Run(2);
-  EXPECT_EQ(calls.size(), 1u);  // `soon` fired; its completion left the others' entries alone
+  EXPECT_EQ(calls.size(), 1u);  // `soon` fired
 
+  // Its completion left the other calls' entries alone: this cancel finds its own.
+  service_->CancelInvokeAfter(cancelledLater);
+  EXPECT_TRUE(Warnings().empty());
   service_->CancelInvokeAfter(soon);
-  service_->CancelInvokeAfter(cancelled);
+  service_->CancelInvokeAfter(cancelledAtOnce);
   service_->CancelInvokeAfter(DelayedCallHandle());
   EXPECT_EQ(Warnings(), (std::vector<std::string>(3, kCancelWarning)));
-  frames_.Run(4);
-  EXPECT_EQ(calls.size(), 2u);  // `late` fired
-
-  const DelayedCallHandle again = service_->InvokeAfter(same, 1.0f);
-  frames_.Run(1);
-  service_->CancelInvokeAfter(again);
   frames_.Run(6);
-  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls.size(), 2u);  // `late` fired, and only it
   EXPECT_FALSE(service_->InvokeAfter(nullptr, 1.0f));
 }
 
