@@ -59,18 +59,6 @@ void ReportUnparsed(std::string_view name, std::string_view text) {
   Log::ErrorFormat("Can't parse and match type for field: {0} with value '{1}'", name, text);
 }
 
-// Empties what can be empty; value types keep their value.
-void SetNull(void* slot, const TypeInfo& type) {
-  switch (type.Kind()) {
-    case TypeKind::Pointer: type.Pointer()->Reset(slot); break;
-    case TypeKind::String: static_cast<std::string*>(slot)->clear(); break;
-    case TypeKind::List: type.List()->Clear(slot); break;
-    case TypeKind::Array: type.Array()->Reshape(slot, std::vector<std::size_t>(type.Array()->Rank(), 0)); break;
-    case TypeKind::Dictionary: type.Dictionary()->Clear(slot); break;
-    default: break;
-  }
-}
-
 class Reader {
  public:
   explicit Reader(DeserializationArgs& args) : args_(args) {}
@@ -126,33 +114,18 @@ class Reader {
       for (const auto& [key, property] : tree->Properties()) {
         if (key == EncodedTypeKey) continue;
         if (const FieldInfo* field = JsonDeserializer::GetFieldForKey(type, key, args_)) {
-          WithField(object, type, *field, [&](void* slot) {
+          detail::AccessField(object, type, *field, [&](void* slot) {
             JsonDeserializer::ParseAndSetValue(slot, field->Type(), *property, field->Name());
           });
         }
       }
       for (const auto& [key, child] : tree->PropertyTrees()) {
         if (const FieldInfo* field = JsonDeserializer::GetFieldForKey(type, key, args_)) {
-          WithField(object, type, *field, [&](void* slot) { Tree(slot, field->Type(), child, field->Name()); });
+          detail::AccessField(object, type, *field, [&](void* slot) { Tree(slot, field->Type(), child, field->Name()); });
         }
       }
     }
     if (auto* callback = detail::As<IDeserializationCallback>(object, type)) callback->OnDeserialization(nullptr);
-  }
-
-  template <class F>
-  void WithField(void* object, const TypeInfo& type, const FieldInfo& field, F&& store) {
-    void* owner = type.Upcast(object, field.DeclaringType());
-    if (void* address = field.Address(owner)) {
-      store(address);
-      return;
-    }
-    if (field.IsReadOnly()) return;
-    // A getter/setter property: change a copy and set it back.
-    const std::shared_ptr<void> copy = field.Type().CreateInstance();
-    if (!copy || !field.Get(owner, copy.get())) return;
-    store(copy.get());
-    field.Set(owner, copy.get());
   }
 
   void StoreElement(void* slot, const TypeInfo& type, const Element& element, std::string_view name) {
@@ -281,7 +254,7 @@ void JsonDeserializer::ParseAndSetValue(void* slot, const TypeInfo& type, const 
                                         std::string_view name) {
   const std::string& text = property.Value();
   if (text == "null") {
-    SetNull(slot, type);
+    detail::SetNull(slot, type);
     return;
   }
   if (const Engine::PointerOps* pointer = type.Pointer()) {

@@ -7,6 +7,7 @@
 //   Types::Register<Shape>("Game.Shape").Attribute(EncodeInstanceTypeToJson{})...;
 
 #include <memory>
+#include <string_view>
 
 namespace Halvorn {
 class PropertyTree;
@@ -32,6 +33,17 @@ class ICustomJsonSerialization {
   virtual ~ICustomJsonSerialization() = default;
   virtual std::shared_ptr<PropertyTree> Serialize() const = 0;
   virtual void Deserialize(const std::shared_ptr<PropertyTree>& propertyTree) = 0;
+};
+
+// Free-form data kept beside an object's typed fields, addressed by "/" paths.
+class IGenericDataProvider {
+ public:
+  virtual ~IGenericDataProvider() = default;
+  virtual std::shared_ptr<PropertyTree> GenericData() = 0;
+  virtual void MarkDirty() = 0;
+  virtual void UpdateIfDirty() = 0;
+  virtual std::shared_ptr<PropertyTree> GetGenericData(std::string_view path) = 0;
+  virtual std::shared_ptr<PropertyTree> GetOrCreateGenericData(std::string_view path) = 0;
 };
 
 }  // namespace Halvorn::Serialization::Json

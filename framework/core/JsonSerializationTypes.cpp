@@ -19,4 +19,16 @@ bool IsValidKeyType(const Engine::TypeInfo& type) {
          kind == TypeKind::Char;
 }
 
+void SetNull(void* slot, const Engine::TypeInfo& type) {
+  using Engine::TypeKind;
+  switch (type.Kind()) {
+    case TypeKind::Pointer: type.Pointer()->Reset(slot); break;
+    case TypeKind::String: static_cast<std::string*>(slot)->clear(); break;
+    case TypeKind::List: type.List()->Clear(slot); break;
+    case TypeKind::Array: type.Array()->Reshape(slot, std::vector<std::size_t>(type.Array()->Rank(), 0)); break;
+    case TypeKind::Dictionary: type.Dictionary()->Clear(slot); break;
+    default: break;
+  }
+}
+
 }  // namespace Halvorn::Serialization::Json::detail

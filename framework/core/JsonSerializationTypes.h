@@ -29,4 +29,23 @@ ListView ListBaseOf(void* object, const Engine::TypeInfo& type);
 // Dictionary keys: text, enumerations, booleans, characters and numbers.
 bool IsValidKeyType(const Engine::TypeInfo& type);
 
+// "null" stored into a slot: pointers, text and containers become empty; value types keep theirs.
+void SetNull(void* slot, const Engine::TypeInfo& type);
+
+// Calls `use` with the field's value inside `object` (of `type`). A getter/setter property is
+// read into a copy that is set back afterwards; a read-only one is skipped.
+template <class F>
+void AccessField(void* object, const Engine::TypeInfo& type, const Engine::FieldInfo& field, F&& use) {
+  void* owner = type.Upcast(object, field.DeclaringType());
+  if (void* address = field.Address(owner)) {
+    use(address);
+    return;
+  }
+  if (field.IsReadOnly()) return;
+  const std::shared_ptr<void> copy = field.Type().CreateInstance();
+  if (!copy || !field.Get(owner, copy.get())) return;
+  use(copy.get());
+  field.Set(owner, copy.get());
+}
+
 }  // namespace Halvorn::Serialization::Json::detail

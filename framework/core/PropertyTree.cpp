@@ -178,4 +178,14 @@ void PropertyTree::Update(const PropertyTree& patch) {
   OnObjectChanged();
 }
 
+void PropertyTree::TakeContentsOf(PropertyTree& other) {
+  if (&other == this) return;
+  properties_ = std::move(other.properties_);
+  propertyTrees_ = std::move(other.propertyTrees_);
+  hasSequentialLayout_ = other.hasSequentialLayout_;
+  other.properties_ = {};
+  other.propertyTrees_ = {};
+  other.hasSequentialLayout_ = false;
+}
+
 }  // namespace Halvorn

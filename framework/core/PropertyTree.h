@@ -74,6 +74,10 @@ class PropertyTree {
  protected:
   virtual void OnObjectChanged() { ObjectChanged.Raise(); }
 
+  // Takes over the entries and the layout of `other`, which is left empty; for subclasses made
+  // from a parsed tree, so that the child tree objects stay the same.
+  void TakeContentsOf(PropertyTree& other);
+
   // While set, adding and removing entries raises no ObjectChanged.
   bool disableEvents_ = false;
 
