@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "framework/core/NumberFormat.h"
 
 namespace Halvorn {
 
@@ -59,6 +60,8 @@ std::string SmartPropertyText(const T& value) {
     return value.has_value() ? SmartPropertyText(*value) : std::string("null");
   } else if constexpr (std::is_same_v<T, bool>) {
     return value ? "True" : "False";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return FormatNumber(value);
   } else if constexpr (std::is_arithmetic_v<T>) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

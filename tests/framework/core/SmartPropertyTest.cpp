@@ -84,6 +84,7 @@ TEST(SmartProperty, ConversionsAndText) {
   EXPECT_EQ(SmartProperty<std::optional<int>>().ToString(), "null");
   EXPECT_EQ(SmartProperty<bool>(true).ToString(), "True");
   EXPECT_EQ(SmartProperty<float>(0.5f).ToString(), "0.5");
+  EXPECT_EQ(SmartProperty<double>(1e-7).ToString(), "1E-07");
 }
 
 TEST(SmartProperty, UntypedViewSetsOnlyItsOwnType) {
