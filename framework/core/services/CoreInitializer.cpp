@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/time/Time.h"
+#include "framework/core/Config.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Log.h"
 #include "framework/core/ReflectionUtility.h"
@@ -35,7 +36,7 @@ CoreInitializer::CoreInitializer(CoreFacade facade, ConfigLoader loader, RealClo
 CoreInitializer::~CoreInitializer() { sequence_.Cancel(); }
 
 std::shared_ptr<ServicesFacadeConfig> CoreInitializer::ServicesFacadeConfig() {
-  if (!servicesFacadeConfig_) servicesFacadeConfig_ = ServicesFacadeConfig::Read(config_.get());
+  if (!servicesFacadeConfig_) servicesFacadeConfig_ = ServicesFacadeConfig::Read(config_);
   return servicesFacadeConfig_;
 }
 
@@ -245,6 +246,7 @@ void CoreInitializer::RetireInstances() {
 }
 
 void CoreInitializer::ResetConfig() {
+  if (auto typed = std::dynamic_pointer_cast<Config::Config>(config_)) typed->ClearWeakReferences();
   config_.reset();
   servicesFacadeConfig_.reset();
 }

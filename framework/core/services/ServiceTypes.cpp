@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/ConfigTypes.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"
@@ -45,6 +46,7 @@ void RegisterServiceTypes() {
       .Implements<ICoreService>()
       .Implements<IAsyncCoreService>();
   Types::RegisterInterface<Initialization::IRemoteConfigHandler>("Halvorn.Initialization.IRemoteConfigHandler");
+  Config::RegisterConfigTypes();
   Initialization::ServicesFacadeConfig::RegisterTypes();
 
   // In this order the start-up meets them, and so it orders services that do not depend on each other.

@@ -1,13 +1,17 @@
 #include "framework/core/services/ServicesFacadeConfig.h"
 
+#include "framework/core/Config.h"
 #include "framework/core/Json.h"
 
 namespace Halvorn::Initialization {
 
-std::shared_ptr<ServicesFacadeConfig> ServicesFacadeConfig::Read(const PropertyTree* config) {
-  const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr;
-  std::shared_ptr<ServicesFacadeConfig> node =
-      section ? Serialization::Json::Json::DeserializeFromPropertyTree<ServicesFacadeConfig>(section) : nullptr;
+std::shared_ptr<ServicesFacadeConfig> ServicesFacadeConfig::Read(const std::shared_ptr<PropertyTree>& config) {
+  std::shared_ptr<ServicesFacadeConfig> node;
+  if (auto typed = std::dynamic_pointer_cast<Config::Config>(config)) {
+    node = typed->GetDeserializedPropertyTree<ServicesFacadeConfig>(ConfigKey);
+  } else if (const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr) {
+    node = Serialization::Json::Json::DeserializeFromPropertyTree<ServicesFacadeConfig>(section);
+  }
   return node ? node : std::make_shared<ServicesFacadeConfig>();
 }
 
@@ -23,6 +27,7 @@ void ServicesFacadeConfig::RegisterTypes() {
       .Field("stateServiceType", &ServicesConfig::stateServiceType)
       .Field("dateTimeServiceType", &ServicesConfig::dateTimeServiceType);
   Engine::Types::Register<ServicesFacadeConfig>("Halvorn.Initialization.ServicesFacadeConfig")
+      .Base<Config::ConfigNode>()
       .Field("initializeCoreAutomatically", &ServicesFacadeConfig::initializeCoreAutomatically)
       .Field("remoteConfigHandlerTypeName", &ServicesFacadeConfig::remoteConfigHandlerTypeName)
       .Field("waitForRemoteConfig", &ServicesFacadeConfig::waitForRemoteConfig)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/ConfigNode.h"
 #include "framework/core/PropertyTree.h"
 
 namespace Halvorn::Initialization {
@@ -23,16 +24,19 @@ struct ServicesConfig {
   std::string dateTimeServiceType;
 };
 
-class ServicesFacadeConfig {
+class ServicesFacadeConfig : public Config::ConfigNode {
  public:
   static constexpr const char* ConfigKey = "servicesFacade";
   static constexpr const char* DefaultAssetName = "Services Facade Config Node";
   static constexpr const char* CoreServicesConfigPath = "servicesFacade/servicesConfig";
 
-  // The section under ConfigKey of `config`, mapped by its field names; defaults for what it
-  // lacks (all of them without it).
-  static std::shared_ptr<ServicesFacadeConfig> Read(const PropertyTree* config);
+  // The section under ConfigKey of `config` (the configuration's live node when it is a Config),
+  // mapped by its field names; defaults for what it lacks (all of them without it).
+  static std::shared_ptr<ServicesFacadeConfig> Read(const std::shared_ptr<PropertyTree>& config);
+  // After the configuration's own types.
   static void RegisterTypes();
+
+  std::string Key() const override { return ConfigKey; }
 
   bool initializeCoreAutomatically = true;
   std::string remoteConfigHandlerTypeName = "Halvorn.Initialization.PluginsRemoteConfigHandler";

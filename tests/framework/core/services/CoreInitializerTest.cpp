@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Config.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Json.h"
 #include "framework/core/ReflectionUtility.h"
@@ -87,9 +88,9 @@ class CoreInitializerTest : public ::testing::Test {
 
   // The configuration holds `servicesFacade` as given (a JSON object's text).
   void Configure(const std::string& servicesFacade) {
-    config_ = Serialization::Json::Json::GetPropertyTreeFromJson(R"({"diagnostics":{"throwExceptions":false},)"
-                                                                 R"("servicesFacade":)" +
-                                                                 servicesFacade + "}");
+    PropertyTreePtr parsed = Serialization::Json::Json::GetPropertyTreeFromJson(
+        R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade + "}");
+    config_ = std::make_shared<Config::Config>(*parsed);
   }
 
   std::unique_ptr<CoreInitializer> MakeInitializer() {
@@ -145,6 +146,10 @@ TEST_F(CoreInitializerTest, ChoosesTheImplementationOfAKeyedInterfaceFromTheConf
     EXPECT_EQ(Start(*initializer), std::vector<bool>{true});
     EXPECT_EQ(initializer->Config(), config_);
     EXPECT_EQ(facadeConfig_, config_);
+    // The section is the configuration's live node, so patches reach it.
+    EXPECT_EQ(std::static_pointer_cast<Config::Config>(config_)->GetDeserializedPropertyTree<ServicesFacadeConfig>(
+                  ServicesFacadeConfig::ConfigKey),
+              initializer->ServicesFacadeConfig());
     if (c.expected) {
       EXPECT_EQ(ServiceWorld::journal, Strings{std::string("start ") + c.expected});
       ASSERT_NE(keyed_, nullptr);
