@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/data/config/DataConfigNode.h"
+#include "framework/data/controller/ISmartPropertyConverter.h"
 #include "framework/data/formatters/DictionaryProviderFormatter.h"
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/property/PropertyValueKind.h"
@@ -46,6 +47,7 @@ void RegisterDataTypes() {
   Configuration::DataConfigNode::RegisterTypes();
   RegisterFormatters();
   RegisterProviders();
+  Engine::Types::RegisterInterface<ISmartPropertyConverter>("Halvorn.ISmartPropertyConverter");
 }
 
 }  // namespace Halvorn::Data
