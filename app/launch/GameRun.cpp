@@ -22,6 +22,7 @@
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
 #include "framework/core/Log.h"
+#include "framework/core/ThreadUtility.h"
 #include "framework/core/services/ServiceTypes.h"
 
 namespace App {
@@ -105,6 +106,9 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     err << "velmora: the scene '" << kBootSceneName << "' could not be loaded\n";
     return kExitFailure;
   }
+
+  // Work handed to the main thread runs at once from here on; before the first scene it queued.
+  Halvorn::ThreadUtility::SetMainThreadId();
 
   // The framework, once the first scene exists: its types, then the facade, which starts itself when
   // the packaged configuration asks for it. Until the game's boot scene starts it when its splash
