@@ -108,7 +108,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   }
 
   // Work handed to the main thread runs at once from here on; before the first scene it queued.
-  Halvorn::ThreadUtility::SetMainThreadId();
+  Halvorn::Utility::ThreadUtility::SetMainThreadId();
 
   // The framework, once the first scene exists: its types, then the facade, which starts itself when
   // the packaged configuration asks for it. Until the game's boot scene starts it when its splash
