@@ -70,14 +70,17 @@ const FieldInfo* FindField(const TypeInfo& type, std::string_view key) {
 bool UpdateFields(void* object, const TypeInfo& type, const PropertyTree& patch) {
   // A changed concrete type cannot be written into the object that exists.
   if (patch.Properties().Contains(Serialization::Json::EncodedTypeKey)) return false;
+  // Lambdas capture named references, not the loop's bindings: clang 14 cannot capture those.
   for (const auto& [key, sub] : patch.PropertyTrees()) {
+    const auto& subtree = sub;
     if (const FieldInfo* field = FindField(type, key))
-      Mapping::AccessField(object, type, *field, [&](void* slot) { StoreTree(slot, field->Type(), sub); });
+      Mapping::AccessField(object, type, *field, [&](void* slot) { StoreTree(slot, field->Type(), subtree); });
   }
   for (const auto& [key, property] : patch.Properties()) {
+    const auto& value = *property;
     if (const FieldInfo* field = FindField(type, key))
       Mapping::AccessField(object, type, *field,
-                           [&](void* slot) { StoreValue(slot, field->Type(), *property, field->Name()); });
+                           [&](void* slot) { StoreValue(slot, field->Type(), value, field->Name()); });
   }
   return true;
 }

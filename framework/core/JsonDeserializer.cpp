@@ -111,17 +111,21 @@ class Reader {
     if (list.ops && tree->HasSequentialLayout()) {
       FillList(list.list, *list.ops, tree, type.DisplayName());
     } else {
+      // Lambdas capture named references, not the loop's bindings: clang 14 cannot capture those.
       for (const auto& [key, property] : tree->Properties()) {
         if (key == EncodedTypeKey) continue;
+        const auto& value = *property;
         if (const FieldInfo* field = JsonDeserializer::GetFieldForKey(type, key, args_)) {
           detail::AccessField(object, type, *field, [&](void* slot) {
-            JsonDeserializer::ParseAndSetValue(slot, field->Type(), *property, field->Name());
+            JsonDeserializer::ParseAndSetValue(slot, field->Type(), value, field->Name());
           });
         }
       }
       for (const auto& [key, child] : tree->PropertyTrees()) {
+        const auto& subtree = child;
         if (const FieldInfo* field = JsonDeserializer::GetFieldForKey(type, key, args_)) {
-          detail::AccessField(object, type, *field, [&](void* slot) { Tree(slot, field->Type(), child, field->Name()); });
+          detail::AccessField(object, type, *field,
+                              [&](void* slot) { Tree(slot, field->Type(), subtree, field->Name()); });
         }
       }
     }
