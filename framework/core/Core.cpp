@@ -1,6 +1,5 @@
 #include "framework/core/Core.h"
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,12 +21,20 @@ constexpr const char* kWatchObjectName = "Core Initialization Watch";
 // Gives the start-up its per-frame call while it is in the "Core" scene.
 class CoreInitializationWatch final : public Engine::Component {
  public:
-  void Update() override { watched_->Update(); }
-  void Watch(CoreInitializer& initializer) { watched_ = &initializer; }
+  void Update() override {
+    if (auto initializer = watched_.lock()) initializer->Update();
+  }
+  void Watch(std::weak_ptr<CoreInitializer> initializer) { watched_ = std::move(initializer); }
 
  private:
-  CoreInitializer* watched_ = nullptr;
+  std::weak_ptr<CoreInitializer> watched_;
 };
+
+bool HasWatch(const Engine::Scene& scene) {
+  for (Engine::GameObject* root : scene.GetRootGameObjects())
+    if (root->Name() == kWatchObjectName && !root->IsDestroyRequested()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -51,11 +58,11 @@ struct Core::State {
   bool created = false;
   bool isShuttingDown = false;
   bool isDeinitializing = false;
-  std::unique_ptr<CoreInitializer> initializer;
+  std::shared_ptr<CoreInitializer> initializer;
 
   State() { initializer = MakeInitializer(); }
 
-  std::unique_ptr<CoreInitializer> MakeInitializer() {
+  std::shared_ptr<CoreInitializer> MakeInitializer() {
     CoreFacade facade;
     facade.className = "Core";
     facade.serviceProperties = {
@@ -68,7 +75,7 @@ struct Core::State {
     facade.setRemoteConfigHandler = [this](const std::shared_ptr<Halvorn::Initialization::IRemoteConfigHandler>& value) {
       remoteConfigHandler = value;
     };
-    return std::make_unique<CoreInitializer>(std::move(facade),
+    return std::make_shared<CoreInitializer>(std::move(facade),
                                              [this] { return configLoader ? configLoader() : Halvorn::Config::ConfigTools::LoadConfig(); });
   }
 };
@@ -112,9 +119,9 @@ void Core::Initialize(std::function<void(bool)> callback) {
   const std::string startScene = initializer.ServicesFacadeConfig()->coreInitScenePath;
   Engine::SceneManager* scenes = Engine::SceneManager::CurrentOrNull();
   if (!startScene.empty() && scenes) scenes->LoadScene(startScene, Engine::LoadSceneMode::Additive);
-  if (Engine::Scene core = Scene(); core.IsValid() && scenes) {
+  if (Engine::Scene core = Scene(); core.IsValid() && scenes && !HasWatch(core)) {
     Engine::GameObject& watch = scenes->CreateGameObject(kWatchObjectName);
-    watch.AddComponent<CoreInitializationWatch>().Watch(initializer);
+    watch.AddComponent<CoreInitializationWatch>().Watch(s.initializer);
     scenes->MoveGameObjectToScene(watch, core);
   }
   initializer.Initialize([startScene, callback = std::move(callback)](bool result) {
