@@ -43,22 +43,19 @@ DeserializedObject Config::GetDeserializedPropertyTree(const Engine::TypeInfo& t
 
 DeserializedObject Config::DeserializePropertyTree(const PropertyTreePtr& tree, const Engine::TypeInfo& type) {
   if (!tree) return {};
-  auto it = cache_.find(tree);
-  if (it != cache_.end()) {
-    if (std::shared_ptr<void> cached = it->second.object.lock()) {
-      if (it->second.type->IsAssignableTo(type)) return {std::move(cached), it->second.type};
-      Log::ErrorFormat(
-          "Requested property tree as type '{0}' is incompatible with instance cache (type '{1}'). This error might be "
-          "caused because an incorrect type or property tree key was selected for getting a deserialized property tree "
-          "from Config.",
-          type.DisplayName(), it->second.type->DisplayName());
-    }
-  } else {
-    std::erase_if(cache_, [](const auto& entry) { return entry.first.expired() || entry.second.object.expired(); });
-    it = cache_.emplace(tree, CachedNode{}).first;
+  if (const DeserializedObject cached = Alive(tree)) {
+    if (cached.type->IsAssignableTo(type)) return cached;
+    Log::ErrorFormat(
+        "Requested property tree as type '{0}' is incompatible with instance cache (type '{1}'). This error might be "
+        "caused because an incorrect type or property tree key was selected for getting a deserialized property tree "
+        "from Config.",
+        type.DisplayName(), cached.type->DisplayName());
   }
+  // Mapping runs node code, which may itself ask the configuration for nodes: look the entry up
+  // only afterwards.
   DeserializedObject mapped = Map(tree, type);
-  it->second = {mapped.object, mapped.type};
+  std::erase_if(cache_, [](const auto& entry) { return entry.first.expired() || entry.second.object.expired(); });
+  cache_[tree] = {mapped.object, mapped.type};
   return mapped;
 }
 
@@ -92,15 +89,18 @@ void Config::Update(const PropertyTree& patch) {
 
 void Config::OnObjectChanged() {
   PropertyTree::OnObjectChanged();
+  // Nodes are cached by shared trees; the root is found by identity.
+  DeserializedObject root;
   for (const auto& [tree, node] : cache_) {
-    if (tree.lock().get() != this) continue;
-    const std::shared_ptr<void> object = node.object.lock();
-    if (!object) return;
-    using Serialization::Json::detail::As;
-    if (auto* watcher = As<IContainerUpdateWatcher>(object.get(), *node.type)) watcher->OwnerContainerUpdated();
-    if (auto* watcher = As<IPropertyTreeUpdateWatcher>(object.get(), *node.type)) watcher->OwnerPropertyTreeUpdated();
-    return;
+    if (tree.lock().get() == this) {
+      root = {node.object.lock(), node.type};
+      break;
+    }
   }
+  if (!root) return;
+  using Serialization::Json::detail::As;
+  if (auto* watcher = As<IContainerUpdateWatcher>(root.object.get(), *root.type)) watcher->OwnerContainerUpdated();
+  if (auto* watcher = As<IPropertyTreeUpdateWatcher>(root.object.get(), *root.type)) watcher->OwnerPropertyTreeUpdated();
 }
 
 }  // namespace Halvorn::Config

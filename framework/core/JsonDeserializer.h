@@ -2,9 +2,10 @@
 // Fills registered objects from property trees by their mapped fields
 // (JsonUtility::GetSerializableFields). A tree naming "core_InstanceType" creates that type when it
 // is registered and derives from the declared one (else the declared type is used and the error
-// logged). Keys that match no field are ignored; fields without a key keep their constructor
-// defaults; a value that does not convert is logged and leaves the field as it was. A missing tree
-// or type is a programming error (Exceptions::Throw). Any thread, one object at a time.
+// logged); an object held by value is always of its declared type. Keys that match no field are
+// ignored; fields without a key keep their constructor defaults; a value that does not convert is
+// logged and leaves the field as it was. A missing tree or type is a programming error
+// (Exceptions::Throw). Any thread, one object at a time.
 
 #include <memory>
 #include <string_view>

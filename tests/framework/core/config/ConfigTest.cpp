@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "framework/core/Config.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Json.h"
 #include "framework/core/SerializedConfigNode.h"
 #include "tests/framework/core/LogCapture.h"
@@ -185,6 +186,24 @@ TEST_F(ConfigFixture, PatchesThatCannotApplyLeaveTheNodeAlone) {
   EXPECT_EQ(config->GetProperty("diagnostics/throwExceptions")->Value(), "false");
   EXPECT_EQ(logger->rules[0].category, "Halvorn") << "a changed concrete type is not applied";
   EXPECT_EQ(events, 1) << "only the logger's list was told";
+}
+
+TEST_F(ConfigFixture, ANodeReadFromTheWholeConfigurationIsToldOfEachChange) {
+  auto root = config->DeserializePropertyTree<RootNode>(config);
+  ASSERT_TRUE(root);
+  Patch(R"({"diagnostics":{"throwExceptions":false}})");
+  Patch(R"({"extra":"1"})");
+  EXPECT_EQ(root->rootUpdates, 2);
+}
+
+TEST_F(ConfigFixture, AMappingErrorRaisedWhileThrowingIsOnGivesNoNode) {
+  auto parsed = Json::GetPropertyTreeFromJson(R"({"logger":{"core_InstanceType":"Test.Rule`1[[A]]"}})");
+  Config broken(*parsed);
+  Halvorn::Exceptions::SetThrowExceptions(true);
+  const auto logger = broken.GetDeserializedPropertyTree<LoggerNode>("logger");
+  Halvorn::Exceptions::ResetForTests();
+  EXPECT_EQ(logger, nullptr);
+  EXPECT_TRUE(Logged("Json deserialization exception.\nInvalid type name exception for type 'Test.Rule`1[[A]]'"));
 }
 
 TEST(SerializedConfigNode, GenericDataIsParsedOnUseAndWrittenBackWhenDirty) {

@@ -41,6 +41,9 @@ void RegisterConfigTestTypes() {
       .Field("timeoutSeconds", &AssetsNode::timeoutSeconds)
       .Field("retryDelays", &AssetsNode::retryDelays)
       .Field("mirrorPorts", &AssetsNode::mirrorPorts);
+  Types::Register<RootNode>("Test.Config.RootNode")
+      .Base<ConfigNode>()
+      .Implements<Halvorn::Config::IPropertyTreeUpdateWatcher>();
   Types::Register<LocalizationNode>("Test.Config.LocalizationNode")
       .Base<ConfigNode>()
       .Field("defaultLanguage", &LocalizationNode::defaultLanguage)

@@ -69,6 +69,14 @@ class FrozenDiagnosticsNode : public DiagnosticsNode {
   bool WantsExternalUpdates() const override { return false; }
 };
 
+// Read from the whole configuration; counts the changes of the root tree.
+class RootNode : public Halvorn::Config::ConfigNode, public Halvorn::Config::IPropertyTreeUpdateWatcher {
+ public:
+  std::string Key() const override { return ""; }
+  void OwnerPropertyTreeUpdated() override { ++rootUpdates; }
+  int rootUpdates = 0;
+};
+
 void RegisterConfigTestTypes();
 
 }  // namespace ConfigTest
