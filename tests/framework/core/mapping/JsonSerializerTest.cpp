@@ -230,6 +230,22 @@ TEST_F(JsonMapping, ArraysAreNestedPerDimensionAndReadBackByIndexPaths) {
   EXPECT_NE(Json::SerializeToString(Collections{}).find(R"("grid":[],"shapeArray":[],"numbers":[])"), std::string::npos);
 }
 
+TEST_F(JsonMapping, AListTypeIsWrittenAsAnArrayUnlessMarkedToBeWrittenDirectly) {
+  Tagged tagged;
+  tagged.tags.push_back("a");
+  tagged.tags.push_back("b");
+  tagged.direct.push_back("c");
+  tagged.direct.owner = "you";
+  const std::string json = Json::SerializeToString(tagged);
+  EXPECT_EQ(json, R"({"tags":["a","b"],"direct":{"owner":"you"}})");
+
+  auto read = Json::DeserializeFromString<Tagged>(json);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(static_cast<const std::vector<std::string>&>(read->tags), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(read->direct.owner, "you");
+  EXPECT_TRUE(read->direct.empty());
+}
+
 TEST_F(JsonMapping, CustomSerializationPropertiesAndSubtrees) {
   WithProperty object;
   object.SetLevel(6);

@@ -63,6 +63,12 @@ void RegisterMappingTestTypes() {
       .Field("grid", &Collections::grid)
       .Field("shapeArray", &Collections::shapeArray)
       .Field("numbers", &Collections::numbers);
+  Types::Register<Tags>("Test.Tags").Base<std::vector<std::string>>();
+  Types::Register<DirectTags>("Test.DirectTags")
+      .Base<std::vector<std::string>>()
+      .Field("owner", &DirectTags::owner)
+      .Attribute(SerializeToJsonDirectly{});
+  Types::Register<Tagged>("Test.Tagged").Field("tags", &Tagged::tags).Field("direct", &Tagged::direct);
   Types::Register<Custom>("Test.Custom").Implements<ICustomJsonSerialization>();
   Types::Register<WithProperty>("Test.WithProperty")
       .Property("level", &WithProperty::Level, &WithProperty::SetLevel)

@@ -104,6 +104,16 @@ class WithProperty {
   int level_ = 2;
 };
 
+// A list type of its own: written as an array, unless marked to be written directly (as its fields).
+struct Tags : std::vector<std::string> {};
+struct DirectTags : std::vector<std::string> {
+  std::string owner = "me";
+};
+struct Tagged {
+  Tags tags;
+  DirectTags direct;
+};
+
 // Idempotent, so each test may call it whatever another test reset.
 void RegisterMappingTestTypes();
 
