@@ -17,12 +17,15 @@
 #include "engine/scene/SceneSource.h"
 #include "engine/time/Clock.h"
 #include "framework/core/Application.h"
+#include "framework/core/ConfigToolsTypes.h"
+#include "framework/core/ConfigTypes.h"
 #include "framework/core/Core.h"
+#include "framework/core/Log.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
-#include "framework/core/Log.h"
 #include "framework/core/ThreadUtility.h"
+#include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 
 namespace App {
@@ -73,8 +76,6 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   }
   Engine::Paths::Set(paths);
   Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(paths.persistentDataPath));
-  // Made here, on the main thread, once the folders its configuration loaders read are known.
-  Halvorn::Log::Create();
 
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
 
@@ -118,6 +119,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Hostix::RegisterHostixTypes();
   Halvorn::Input::RegisterInputTypes();
   Halvorn::RegisterActivityTypes();
+  Halvorn::Config::RegisterConfigTypes();
+  Halvorn::Config::RegisterConfigToolsTypes();
+  Halvorn::FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
+  // Made here, on the main thread, once its configuration loader can read the packaged
+  // configuration and the stored patch: the folders cached, the checksum and node types known.
+  // Until then messages go straight to the console.
+  Halvorn::Log::Create();
   Core::EnsureCreated();
   if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();
 

@@ -5,6 +5,7 @@
 #include "engine/files/ContentFolder.h"
 #include "framework/core/ConfigHash.h"
 #include "framework/core/ConfigToolsStorage.h"
+#include "framework/core/Core.h"
 #include "framework/core/CryptographyUtility.h"
 #include "framework/core/FileUtility.h"
 #include "framework/core/Json.h"
@@ -29,7 +30,10 @@ State& GetState() {
   return state;
 }
 
-ConfigTools::ConfigPtr NewConfig(PropertyTreePtr parsed) { return parsed ? parsed : std::make_shared<PropertyTree>(); }
+// The configuration takes over the parsed tree's entries.
+ConfigTools::ConfigPtr NewConfig(const PropertyTreePtr& parsed) {
+  return parsed ? std::make_shared<Config>(*parsed) : std::make_shared<Config>();
+}
 
 // A record stored under another build's checksum (or under none) is never in force.
 bool StoredPatchInForce(const std::string& expectedChecksum) {
@@ -124,13 +128,16 @@ ConfigTools::ConfigPtr ConfigTools::LoadConfig(std::string_view configText) {
     Log::Error(e.what());
     return nullptr;
   }
-  ConfigPtr config = NewConfig(std::move(parsed));
+  ConfigPtr config = NewConfig(parsed);
   ReapplyStoredPatch(*config);
   return config;
 }
 
 void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent) {
-  if (ConfigPtr config = LoadConfig()) ApplyPatch(patchText, permanent, *config);
+  // The running configuration; before the framework has one, the cached one it will start with.
+  std::shared_ptr<PropertyTree> config = Core::Config();
+  if (!config) config = LoadConfig();
+  if (config) ApplyPatch(patchText, permanent, *config);
 }
 
 void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent, PropertyTree& config) {

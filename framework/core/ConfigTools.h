@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/Config.h"
 #include "framework/core/PropertyTree.h"
 #include "framework/core/TargetDirectory.h"
 
@@ -20,7 +21,7 @@ namespace Halvorn::Config {
 
 class ConfigTools {
  public:
-  using ConfigPtr = std::shared_ptr<PropertyTree>;
+  using ConfigPtr = std::shared_ptr<Config>;
 
   static constexpr std::string_view ConfigResourcePath = "Core/config";
   static constexpr std::string_view RelativeConfigPath = "Core/config.json";
@@ -45,8 +46,9 @@ class ConfigTools {
   static ConfigPtr LoadConfig(std::string_view configText);
   static ConfigPtr LoadConfig(const char* configText) { return LoadConfig(std::string_view(configText)); }
 
-  // Applies a patch to the running configuration (the cached one). A permanent patch replaces the
-  // last permanent one: values only the old one set return to what they were before it.
+  // Applies a patch to the running configuration (Core::Config(), else the cached one). A
+  // permanent patch replaces the last permanent one: values only the old one set return to what
+  // they were before it.
   static void ApplyPatch(std::string_view patchText, bool permanent);
   // The same on a given configuration, which must hold the last permanent patch (if any).
   static void ApplyPatch(std::string_view patchText, bool permanent, PropertyTree& config);

@@ -7,6 +7,7 @@
 
 #include "framework/core/Config.h"
 #include "framework/core/ConfigNodeInterfaces.h"
+#include "framework/core/JsonProperty.h"
 #include "framework/core/JsonSerializationAttributes.h"
 #include "framework/core/JsonSerializationTypes.h"
 #include "framework/core/Log.h"
@@ -60,6 +61,25 @@ void StoreTree(void* slot, const TypeInfo& type, const PropertyTreePtr& patch) {
   if (!type.IsScalar()) Config::UpdateContents(slot, type, *patch);
 }
 
+// A bare JSON null removes the key from the tree (an undone patch's counter-patch holds one for
+// each key the patch added): the field goes back to what a new object holds, as if the key had
+// never been there.
+bool IsRemoval(const PropertyTree::Property& property) {
+  const auto* json = dynamic_cast<const Serialization::Json::JsonProperty*>(&property);
+  return json && json->IsJsonNull();
+}
+
+void RestoreConstructorDefault(void* object, const TypeInfo& type, const FieldInfo& field) {
+  const std::shared_ptr<void> fresh = type.CanCreate() ? type.CreateInstance() : nullptr;
+  if (!fresh) {
+    Mapping::AccessField(object, type, field, [&](void* slot) { Mapping::SetNull(slot, field.Type()); });
+    return;
+  }
+  Mapping::AccessField(fresh.get(), type, field, [&](void* from) {
+    Mapping::AccessField(object, type, field, [&](void* to) { field.Type().Copy(to, from); });
+  });
+}
+
 const FieldInfo* FindField(const TypeInfo& type, std::string_view key) {
   for (const FieldInfo* field : type.AllFields(Engine::FieldOrder::DerivedFirst))
     if (field->Name() == key) return field;
@@ -78,9 +98,14 @@ bool UpdateFields(void* object, const TypeInfo& type, const PropertyTree& patch)
   }
   for (const auto& [key, property] : patch.Properties()) {
     const auto& value = *property;
-    if (const FieldInfo* field = FindField(type, key))
-      Mapping::AccessField(object, type, *field,
-                           [&](void* slot) { StoreValue(slot, field->Type(), value, field->Name()); });
+    const FieldInfo* field = FindField(type, key);
+    if (!field) continue;
+    if (IsRemoval(value)) {
+      RestoreConstructorDefault(object, type, *field);
+      continue;
+    }
+    Mapping::AccessField(object, type, *field,
+                         [&](void* slot) { StoreValue(slot, field->Type(), value, field->Name()); });
   }
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/time/DateTime.h"
 #include "framework/core/services/CoreServiceInterfaces.h"
+#include "framework/core/services/IPluginsService.h"
 
 namespace Halvorn {
 
@@ -81,10 +82,6 @@ class IAudioService : public virtual ICoreService {};
 namespace Advertisements {
 class IAdvertsService : public virtual ICoreService {};
 }  // namespace Advertisements
-
-namespace Plugins {
-class IPluginsService : public virtual ICoreService {};
-}  // namespace Plugins
 
 class IDateTimeProviderService : public virtual ICoreService {
  public:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/ConfigToolsTypes.h"
+#include "framework/core/ConfigTypes.h"
 #include "framework/core/Json.h"
+#include "framework/core/PluginsRemoteConfigHandler.h"
 #include "tests/framework/core/config/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
@@ -82,6 +85,25 @@ TEST_F(ConfigToolsPatchTest, SecondPermanentPatchUndoesTheFirst) {
   Relaunch();
   ExpectPackagedPlusQ(*ConfigTools::LoadConfig());
   EXPECT_TRUE(log_->Messages(Severity::Error).empty());
+}
+
+// A node handed out before the patches follows them: a field only the undone patch set gets its
+// constructor default back, as a fresh start would give it.
+TEST_F(ConfigToolsPatchTest, LiveNodeFollowsTheUndoOfAPatch) {
+  Config::RegisterConfigTypes();
+  Config::RegisterConfigToolsTypes();
+  using Initialization::PluginsRemoteHandlerConfig;
+  Package(R"({"PluginsRemoteHandlerConfig":{},"game":{"speed":1}})");
+  const auto node = ConfigTools::LoadConfig()->GetDeserializedPropertyTree<PluginsRemoteHandlerConfig>(
+      PluginsRemoteHandlerConfig::ConfigKey);
+  ASSERT_TRUE(node);
+  int updates = 0;
+  const Engine::ScopedConnection connection = node->UpdatedExternally.Connect([&] { ++updates; });
+  ConfigTools::ApplyPatch(R"({"PluginsRemoteHandlerConfig":{"coreDiffKey":"FROM_P"}})", true);
+  EXPECT_EQ(node->coreDiffKey, "FROM_P");
+  ConfigTools::ApplyPatch(kPatchQ, true);
+  EXPECT_EQ(node->coreDiffKey, "CORE_CONFIG_DIFF");
+  EXPECT_EQ(updates, 2);
 }
 
 TEST_F(ConfigToolsPatchTest, SamePatchTwiceIsIgnored) {
