@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/logging/ConsoleOutput.h"
@@ -117,6 +118,51 @@ TEST(LoggerLoaders, OutputsAreNamedByTheirRegisteredClassNames) {
   logger.Log("masked", 0, Severity::Info);
   EXPECT_EQ(recording.Out(), "to standard output\n");
   EXPECT_EQ(recording.Err(), "");
+}
+
+// Logs and asks for the logger again while the logger is being built.
+class ReentrantLoader : public FakeLoader {
+ public:
+  ReentrantLoader() : FakeLoader(nullptr, false) {}
+  ConfigPtr Load() override {
+    sawCreated = Log::IsCreated();
+    sawConstructing = Log::IsConstructing();
+    Log::Create();
+    Log::Warning("loading the logger config");
+    return nullptr;
+  }
+  static inline bool sawCreated = true;
+  static inline bool sawConstructing = false;
+};
+
+TEST(LoggerLoaders, ALoaderThatLogsDuringConstructionWritesToTheConsole) {
+  Log::Reset();
+  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType([] { return std::make_shared<ReentrantLoader>(); });
+  ConsoleRecording console;
+  Log::Create();
+  EXPECT_FALSE(ReentrantLoader::sawCreated);
+  EXPECT_TRUE(ReentrantLoader::sawConstructing);
+  EXPECT_TRUE(Log::IsCreated());
+  EXPECT_FALSE(Log::IsConstructing());
+  EXPECT_EQ(console.Err(), "loading the logger config\n");
+  Log::Reset();
+  FilteredLogger::LoggerOutputInitializer::ClearLoaderTypes();
+}
+
+TEST(LoggerLoaders, ConcurrentCreationMakesOneLogger) {
+  Log::Reset();
+  std::vector<std::thread> threads;
+  std::vector<FilteredLogger::Logger*> seen(4, nullptr);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&seen, i] {
+      Log::Create();
+      seen[i] = Log::Logger();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (auto* logger : seen) EXPECT_EQ(logger, seen[0]);
+  EXPECT_NE(seen[0], nullptr);
+  Log::Reset();
 }
 
 struct OutputCase {
