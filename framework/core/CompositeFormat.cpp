@@ -1,10 +1,10 @@
 #include "framework/core/CompositeFormat.h"
 
-#include "framework/core/NumberFormat.h"
-
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "framework/core/NumberFormat.h"
 
 namespace Halvorn {
 namespace {
@@ -17,8 +17,8 @@ constexpr std::string_view kBadSpecifier = "Format specifier was invalid.";
 constexpr int kMaxNumber = 1000000;
 
 struct Specifier {
-  char letter = 0;      // upper-cased; 0 for the default form
-  int precision = -1;   // -1 when not given
+  char letter = 0;     // upper-cased; 0 for the default form
+  int precision = -1;  // -1 when not given
   bool lowerCase = false;
 };
 
@@ -137,8 +137,8 @@ std::size_t CodePoints(std::string_view text) {
 
 bool FormatArgument::AppendTo(std::string& out, std::string_view format, std::string& error) const {
   Specifier spec;
-  const bool numeric = kind_ == Kind::Signed || kind_ == Kind::Unsigned || kind_ == Kind::Float ||
-                       kind_ == Kind::Double;
+  const bool numeric =
+      kind_ == Kind::Signed || kind_ == Kind::Unsigned || kind_ == Kind::Float || kind_ == Kind::Double;
   if (numeric && (!ParseSpecifier(format, spec) || spec.precision > 99)) {
     error = kBadSpecifier;
     return false;

@@ -6,7 +6,8 @@
 // Supported format strings: integers take D/d[n] (minimum digits), X/x[n] (hexadecimal, negative
 // values in two's complement of their own width), N/n[n] (grouped, n decimals, default 2),
 // F/f[n] (fixed, default 2) and G/g; floating-point values take F, N, G and R (shortest text that
-// reads back the same, in the framework's number form; also the default). Text, characters, booleans and other values ignore it.
+// reads back the same, in the framework's number form; also the default). Text, characters, booleans and other values
+// ignore it.
 
 #include <concepts>
 #include <cstdint>
@@ -41,27 +42,27 @@ class FormatArgument {
   }
   FormatArgument(char v) : kind_(Kind::Char) { value_.u = static_cast<unsigned char>(v); }  // NOLINT
   template <std::signed_integral T>
-    requires(!std::is_same_v<T, char> && !std::is_same_v<T, bool>)
-  FormatArgument(T v) : kind_(Kind::Signed), width_(sizeof(T)) {  // NOLINT
+  requires(!std::is_same_v<T, char> && !std::is_same_v<T, bool>) FormatArgument(T v)
+      : kind_(Kind::Signed), width_(sizeof(T)) {  // NOLINT
     value_.s = v;
   }
   template <std::unsigned_integral T>
-    requires(!std::is_same_v<T, char> && !std::is_same_v<T, bool>)
-  FormatArgument(T v) : kind_(Kind::Unsigned), width_(sizeof(T)) {  // NOLINT
+  requires(!std::is_same_v<T, char> && !std::is_same_v<T, bool>) FormatArgument(T v)
+      : kind_(Kind::Unsigned), width_(sizeof(T)) {  // NOLINT
     value_.u = v;
   }
-  FormatArgument(float v) : kind_(Kind::Float) { value_.d = v; }  // NOLINT
-  FormatArgument(double v) : kind_(Kind::Double) { value_.d = v; }  // NOLINT
+  FormatArgument(float v) : kind_(Kind::Float) { value_.d = v; }                                  // NOLINT
+  FormatArgument(double v) : kind_(Kind::Double) { value_.d = v; }                                // NOLINT
   FormatArgument(std::string_view v) : kind_(Kind::Text) { value_.text = {v.data(), v.size()}; }  // NOLINT
-  FormatArgument(const std::string& v) : FormatArgument(std::string_view(v)) {}  // NOLINT
-  FormatArgument(const char* v) : kind_(v ? Kind::Text : Kind::Null) {  // NOLINT
+  FormatArgument(const std::string& v) : FormatArgument(std::string_view(v)) {}                   // NOLINT
+  FormatArgument(const char* v) : kind_(v ? Kind::Text : Kind::Null) {                            // NOLINT
     if (v) value_.text = {v, std::char_traits<char>::length(v)};
   }
   // Any other value with a ToString(), as a member or found beside its type.
   template <typename T>
-    requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
-             (detail::HasMemberToString<T> || detail::HasFreeToString<T>))
-  FormatArgument(const T& v) : kind_(Kind::Custom) {  // NOLINT
+  requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
+           (detail::HasMemberToString<T> || detail::HasFreeToString<T>)) FormatArgument(const T& v)
+      : kind_(Kind::Custom) {  // NOLINT
     value_.custom = {&v, &CallToString<T>};
   }
 

@@ -47,9 +47,12 @@ void WriteGuarded(F&& write) {
 
 Severity FromEngine(Engine::Severity severity) {
   switch (severity) {
-    case Engine::Severity::Info: return Severity::Info;
-    case Engine::Severity::Warning: return Severity::Warning;
-    case Engine::Severity::Error: return Severity::Error;
+    case Engine::Severity::Info:
+      return Severity::Info;
+    case Engine::Severity::Warning:
+      return Severity::Warning;
+    case Engine::Severity::Error:
+      return Severity::Error;
   }
   return Severity::Error;
 }

@@ -236,13 +236,14 @@ class Log {
     }
   }
 
-  static void Build(Severity severity, const MessageBuilder& builder, std::uint32_t priority,
-                    const LogContext* context, const CallSite& site) {
+  static void Build(Severity severity, const MessageBuilder& builder, std::uint32_t priority, const LogContext* context,
+                    const CallSite& site) {
     FilteredLogger::Logger* logger = Logger();
     if (logger == nullptr) {
       BuildBeforeCreation(severity, builder);
     } else {
-      context ? logger->Log(builder, priority, severity, *context, site) : logger->Log(builder, priority, severity, site);
+      context ? logger->Log(builder, priority, severity, *context, site)
+              : logger->Log(builder, priority, severity, site);
     }
   }
 

@@ -59,9 +59,9 @@ constexpr NameSpan FindQualifiedName(std::string_view s) {
     int angle = 0;
     while (begin > 0) {
       const char c = s[begin - 1];
+      if (angle <= 0 && (c == ' ' || c == '*' || c == '&' || c == '(')) break;
       if (c == '>') ++angle;
-      else if (c == '<') --angle;
-      else if (angle <= 0 && (c == ' ' || c == '*' || c == '&' || c == '(')) break;
+      if (c == '<') --angle;
       --begin;
     }
     return {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(nameEnd)};

@@ -8,8 +8,7 @@ CallSiteCache::Entry* CallSiteCache::FindOrAdd(const char* key) noexcept {
   std::size_t index = Hash(key);
   for (std::size_t probe = 0; probe < kMaxProbes; ++probe, index = (index + 1) & (kSize - 1)) {
     const char* expected = nullptr;
-    if (table_[index].key.compare_exchange_strong(expected, key, std::memory_order_acq_rel) ||
-        expected == key) {
+    if (table_[index].key.compare_exchange_strong(expected, key, std::memory_order_acq_rel) || expected == key) {
       return &table_[index];
     }
   }

@@ -32,9 +32,7 @@ std::string_view Clean(std::string_view part) {
   return part.substr(0, part.find('<'));
 }
 
-bool IsAnonymous(std::string_view part) {
-  return part.empty() || part[0] == '{' || part[0] == '(' || part[0] == '<';
-}
+bool IsAnonymous(std::string_view part) { return part.empty() || part[0] == '{' || part[0] == '(' || part[0] == '<'; }
 
 }  // namespace
 

@@ -11,8 +11,8 @@ struct LogContext {
   constexpr LogContext(std::nullptr_t) {}  // NOLINT: a null context is written as nullptr
   // Any object pointer but text, so a string literal is never taken for a context.
   template <typename T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-  constexpr LogContext(const T* o) : object(o) {}  // NOLINT: implicit on purpose
+  requires(!std::is_same_v<std::remove_cv_t<T>, char>) constexpr LogContext(const T* o)
+      : object(o) {}  // NOLINT: implicit on purpose
 
   const void* object = nullptr;
 

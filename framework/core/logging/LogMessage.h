@@ -16,12 +16,12 @@ class LogMessage {
  public:
   LogMessage(const char* text) : text_(text ? text : "") {}  // NOLINT: implicit, like text
   template <typename S>
-    requires(std::is_convertible_v<const S&, std::string_view> && !std::is_same_v<S, std::nullptr_t> &&
-             !std::is_same_v<S, const char*> && !std::is_same_v<S, char*>)
-  LogMessage(const S& text) : text_(text) {}  // NOLINT
+  requires(std::is_convertible_v<const S&, std::string_view> && !std::is_same_v<S, std::nullptr_t> &&
+           !std::is_same_v<S, const char*> && !std::is_same_v<S, char*>) LogMessage(const S& text)
+      : text_(text) {}  // NOLINT
   template <typename T>
-    requires(!std::is_convertible_v<const T&, std::string_view> && FormatArgumentType<T>)
-  LogMessage(const T& value) : value_(value), isText_(false) {}  // NOLINT
+  requires(!std::is_convertible_v<const T&, std::string_view> && FormatArgumentType<T>) LogMessage(const T& value)
+      : value_(value), isText_(false) {}  // NOLINT
 
   bool IsText() const { return isText_; }
   std::string_view Text() const { return text_; }
@@ -37,9 +37,9 @@ class FormatText {
  public:
   FormatText(const char* text, CallSite site = {}) : text_(text ? text : ""), site_(site) {}  // NOLINT
   template <typename S>
-    requires(std::is_convertible_v<const S&, std::string_view> && !std::is_same_v<S, std::nullptr_t> &&
-             !std::is_same_v<S, const char*> && !std::is_same_v<S, char*>)
-  FormatText(const S& text, CallSite site = {}) : text_(text), site_(site) {}  // NOLINT
+  requires(std::is_convertible_v<const S&, std::string_view> && !std::is_same_v<S, std::nullptr_t> &&
+           !std::is_same_v<S, const char*> && !std::is_same_v<S, char*>) FormatText(const S& text, CallSite site = {})
+      : text_(text), site_(site) {}  // NOLINT
 
   std::string_view Text() const { return text_; }
   const CallSite& Site() const { return site_; }

@@ -148,9 +148,8 @@ std::shared_ptr<Logger::OutputConfiguration> Logger::Prepare(const std::shared_p
   }
   if (const auto* categories = config->Categories()) {
     std::vector<Config::CategoryConfig> sorted = *categories;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-      return PartCount(a.category) > PartCount(b.category);
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return PartCount(a.category) > PartCount(b.category); });
     for (auto& rule : sorted) {
       const bool seen = std::any_of(result->sortedCategories.begin(), result->sortedCategories.end(),
                                     [&](const auto& kept) { return kept.category == rule.category; });
@@ -305,7 +304,8 @@ void Logger::Dispatch(const Message& message, std::uint32_t priority, Severity s
     for (int slot = 0; slot < 3; ++slot) {
       if (CallSiteCache::Matches(entry->decisions[slot].load(std::memory_order_relaxed), snapshot->version)) continue;
       std::uint64_t lowest = CallSiteCache::kNever;
-      for (const auto& oc : snapshot->outputs) lowest = std::min(lowest, Threshold(*oc, kSlots[slot], categories, autogenerate));
+      for (const auto& oc : snapshot->outputs)
+        lowest = std::min(lowest, Threshold(*oc, kSlots[slot], categories, autogenerate));
       entry->decisions[slot].store(CallSiteCache::Pack(snapshot->version, lowest), std::memory_order_relaxed);
     }
   }
@@ -340,8 +340,8 @@ void Logger::Dispatch(const Message& message, std::uint32_t priority, Severity s
     }
   }
   if (!formatError.empty()) {
-    Log("Malformed log format \"" + std::string(message.args->format) + "\": " + formatError, priority,
-        Severity::Error, site);
+    Log("Malformed log format \"" + std::string(message.args->format) + "\": " + formatError, priority, Severity::Error,
+        site);
   }
 }
 

@@ -5,9 +5,9 @@
 //
 // Reached from any thread. Registered configurations are published as immutable snapshots; a
 // message is offered to the outputs of the snapshot current when it was logged. Changes are
-// serialised by a lock that logging never takes. A call site
-// remembers, per configuration version, whether anything would be written, so a message that no
-// output takes costs a few loads and is never formatted.
+// serialised by a lock that logging never takes. A call site remembers, per configuration
+// version, whether anything would be written, so a message that no output takes costs a few
+// loads and is never formatted.
 
 #include <atomic>
 #include <cstdint>
@@ -90,10 +90,12 @@ class Logger {
   // reported with an error message from the same site.
   void LogFormat(const MessageArgs& messageArgs, std::uint32_t priority, Severity severity, LogContext context,
                  const CallSite& site = {}) {
-    if (!SurelyRejected(site, priority, severity)) Dispatch(Message{{}, nullptr, &messageArgs}, priority, severity, &context, site);
+    if (!SurelyRejected(site, priority, severity))
+      Dispatch(Message{{}, nullptr, &messageArgs}, priority, severity, &context, site);
   }
   void LogFormat(const MessageArgs& messageArgs, std::uint32_t priority, Severity severity, const CallSite& site = {}) {
-    if (!SurelyRejected(site, priority, severity)) Dispatch(Message{{}, nullptr, &messageArgs}, priority, severity, nullptr, site);
+    if (!SurelyRejected(site, priority, severity))
+      Dispatch(Message{{}, nullptr, &messageArgs}, priority, severity, nullptr, site);
   }
 
   // True when this site's remembered decision for the current configuration writes nothing; a
@@ -142,10 +144,14 @@ class Logger {
 
   static int SeveritySlot(Severity severity) {
     switch (severity) {
-      case Severity::Info: return 0;
-      case Severity::Warning: return 1;
-      case Severity::Error: return 2;
-      default: return -1;
+      case Severity::Info:
+        return 0;
+      case Severity::Warning:
+        return 1;
+      case Severity::Error:
+        return 2;
+      default:
+        return -1;
     }
   }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/TypeInfo.h"
-
 #include "framework/core/logging/CategoryConfig.h"
 #include "framework/core/logging/LoggerOutput.h"
 #include "framework/core/logging/Severity.h"

@@ -49,7 +49,8 @@ LoggerOutputInitializer::LoggerOutputInitializer(Logger& logger, std::vector<Loa
   std::erase(loaders_, nullptr);
 }
 
-LoggerOutputInitializer::LoggerOutputInitializer(Logger& logger) : LoggerOutputInitializer(logger, GetOutputLoaders()) {}
+LoggerOutputInitializer::LoggerOutputInitializer(Logger& logger)
+    : LoggerOutputInitializer(logger, GetOutputLoaders()) {}
 
 std::vector<LoggerOutputInitializer::LoaderPtr> LoggerOutputInitializer::GetOutputLoaders() {
   std::vector<LoaderFactory> factories;
@@ -75,8 +76,9 @@ void LoggerOutputInitializer::LoadOutputsConfigs() {
   }
   bool autogenerate = false;
   for (const auto& loader : loaders_) {
-    connections_ += loader->LoggerOutputConfigChangedFrom().Connect(
-        [this](const ILoggerOutputConfigLoader::ConfigPtr& newOutput, const ILoggerOutputConfigLoader::ConfigPtr& oldOutput) {
+    connections_ +=
+        loader->LoggerOutputConfigChangedFrom().Connect([this](const ILoggerOutputConfigLoader::ConfigPtr& newOutput,
+                                                               const ILoggerOutputConfigLoader::ConfigPtr& oldOutput) {
           OutputLoaderOnLoggerOutputConfigChangedFrom(newOutput, oldOutput);
         });
     try {

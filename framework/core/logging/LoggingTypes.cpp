@@ -13,7 +13,8 @@ void RegisterLoggingTypes() {
   Types::RegisterInterface<Output::ILoggerOutput>("Halvorn.FilteredLogger.Output.ILoggerOutput");
   Types::RegisterInterface<ILoggerOutputConfig>("Halvorn.FilteredLogger.ILoggerOutputConfig");
   Types::RegisterInterface<ILoggerOutputConfigLoader>("Halvorn.FilteredLogger.ILoggerOutputConfigLoader");
-  Types::Register<Output::HostixOutput>(std::string(Output::HostixOutput::FullName)).Implements<Output::ILoggerOutput>();
+  Types::Register<Output::HostixOutput>(std::string(Output::HostixOutput::FullName))
+      .Implements<Output::ILoggerOutput>();
   Types::Register<Output::ConsoleOutput>(std::string(Output::ConsoleOutput::FullName))
       .Implements<Output::ILoggerOutput>();
   Types::Register<DefaultOutputConfig>("Halvorn.FilteredLogger.Config.DefaultOutputConfig")

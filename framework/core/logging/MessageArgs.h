@@ -16,7 +16,8 @@ struct MessageArgs {
   static constexpr std::int16_t kArrayForm = 32767;
 
   explicit MessageArgs(std::string_view f) : format(f), argsCount(0) {}
-  MessageArgs(std::string_view f, std::span<const FormatArgument> p) : format(f), argsCount(kArrayForm), parameters(p) {}
+  MessageArgs(std::string_view f, std::span<const FormatArgument> p)
+      : format(f), argsCount(kArrayForm), parameters(p) {}
   MessageArgs(std::string_view f, FormatArgument a1) : format(f), arg1(a1), argsCount(1) {}
   MessageArgs(std::string_view f, FormatArgument a1, FormatArgument a2) : format(f), arg1(a1), arg2(a2), argsCount(2) {}
   MessageArgs(std::string_view f, FormatArgument a1, FormatArgument a2, FormatArgument a3)

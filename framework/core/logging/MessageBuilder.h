@@ -13,9 +13,9 @@ namespace Halvorn::FilteredLogger {
 class MessageBuilder {
  public:
   template <typename F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, MessageBuilder> && std::invocable<F&> &&
-             std::convertible_to<std::invoke_result_t<F&>, std::string>)
-  MessageBuilder(F&& f)  // NOLINT: implicit, so a lambda is passed as it is
+  requires(!std::is_same_v<std::remove_cvref_t<F>, MessageBuilder> && std::invocable<F&> &&
+           std::convertible_to<std::invoke_result_t<F&>, std::string>)
+      MessageBuilder(F&& f)  // NOLINT: implicit, so a lambda is passed as it is
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
         call_([](void* o) { return std::string((*static_cast<std::remove_reference_t<F>*>(o))()); }) {}
 

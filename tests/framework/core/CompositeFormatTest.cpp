@@ -1,11 +1,11 @@
-#include "framework/core/CompositeFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "framework/core/CompositeFormat.h"
 
 namespace Halvorn {
 namespace {
@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"[{0,3}]", {"long"}, "[long]"}, FormatCase{"{0:D}%", {42}, "42%"},
                     FormatCase{"{0} {1:D}", {"level", 3}, "level 3"}, FormatCase{"{0:D3}", {-5}, "-005"},
                     FormatCase{"\\u{0:x4}", {31}, "\\u001f"}, FormatCase{"{0:X}", {255}, "FF"},
-                    FormatCase{"{0:x}", {-1}, "ffffffff"},
-                    FormatCase{"{0:x}", {std::int8_t{-1}}, "ff"},
+                    FormatCase{"{0:x}", {-1}, "ffffffff"}, FormatCase{"{0:x}", {std::int8_t{-1}}, "ff"},
                     FormatCase{"{0}", {std::numeric_limits<std::uint64_t>::max()}, "18446744073709551615"},
                     FormatCase{"{0}", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
                     FormatCase{"{0:N0}", {1234567}, "1,234,567"}, FormatCase{"{0:N1}", {-1234.56}, "-1,234.6"},
@@ -74,8 +73,8 @@ constexpr const char* kBadSpecifier = "Format specifier was invalid.";
 INSTANTIATE_TEST_SUITE_P(Malformed, CompositeFormatErrors,
                          testing::Values(MalformedCase{"{0", {1}, kBadFormat}, MalformedCase{"a } b", {}, kBadFormat},
                                          MalformedCase{"{x}", {1}, kBadFormat}, MalformedCase{"{}", {1}, kBadFormat},
-                                         MalformedCase{"{-1}", {1}, kBadFormat},
-                                         MalformedCase{"{1}", {1}, kBadIndex}, MalformedCase{"{0}", {}, kBadIndex},
+                                         MalformedCase{"{-1}", {1}, kBadFormat}, MalformedCase{"{1}", {1}, kBadIndex},
+                                         MalformedCase{"{0}", {}, kBadIndex},
                                          MalformedCase{"{0,99999999}", {1}, kBadFormat},
                                          MalformedCase{"{0:Q}", {1}, kBadSpecifier},
                                          MalformedCase{"{0:D}", {1.5}, kBadSpecifier},

@@ -1,11 +1,10 @@
-#include "framework/core/logging/LogCategories.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/core/logging/CallSite.h"
+#include "framework/core/logging/LogCategories.h"
 
 namespace Halvorn::Testing {
 
@@ -52,10 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CategoryCase{"void Halvorn::Assets::Cache::LoadFileMeta(int) const",
                      {"Halvorn", "Halvorn.Assets", "Halvorn.Assets.Cache", "Halvorn.Assets.Cache.LoadFileMeta"}},
-        CategoryCase{"void Cache::LoadFileMeta()", {"Cache"}},  // a class outside any namespace
-        CategoryCase{"int main()", {}},                         // no class, no namespace
-        CategoryCase{"", {}},
-        CategoryCase{"void Halvorn::Start()", {"Halvorn"}},  // a free function of a namespace
+        CategoryCase{"void Cache::LoadFileMeta()", {"Cache"}},                     // a class outside any namespace
+        CategoryCase{"int main()", {}},                                            // no class, no namespace
+        CategoryCase{"", {}}, CategoryCase{"void Halvorn::Start()", {"Halvorn"}},  // a free function of a namespace
         CategoryCase{"void Halvorn::Assets::List<T>::Add(const T&) [with T = std::pair<int, int>]",
                      {"Halvorn", "Halvorn.Assets", "Halvorn.Assets.List", "Halvorn.Assets.List.Add"}},
         CategoryCase{"Halvorn::Assets::Cache::LoadFileMeta(int) const::<lambda()>::<lambda(int)>",
@@ -68,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.operator()"}},
         CategoryCase{"Halvorn::Data::Key::operator std::string() const",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.operator std::string"}},
-        CategoryCase{"Halvorn::Data::Key::Key()", {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.Key"}},
+        CategoryCase{"Halvorn::Data::Key::Key()",
+                     {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.Key"}},
         CategoryCase{"decltype(auto) Halvorn::Data::Key::Get()",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.Get"}},
         CategoryCase{"void (* Halvorn::Data::Callbacks())(int)", {"Halvorn", "Halvorn.Data", "Halvorn.Data.Callbacks"}},
@@ -78,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CallSite, CapturesTheCallingFunctionAtCompileTime) {
   constexpr CallSite site = CallSite::FromSignature("void Halvorn::Assets::Cache::LoadFileMeta()");
   static_assert(site.QualifiedName() == "Halvorn::Assets::Cache::LoadFileMeta");
-  const List expected{"Halvorn", "Halvorn.Testing", "Halvorn.Testing.GenericProbe", "Halvorn.Testing.GenericProbe.Where"};
+  const List expected{"Halvorn", "Halvorn.Testing", "Halvorn.Testing.GenericProbe",
+                      "Halvorn.Testing.GenericProbe.Where"};
   EXPECT_EQ(CategoriesOf(Halvorn::Testing::GenericProbe<int>::Where().FunctionName()), expected);
   const List fromLambda{"Halvorn", "Halvorn.Testing", "Halvorn.Testing.GenericProbe",
                         "Halvorn.Testing.GenericProbe.FromLambda"};

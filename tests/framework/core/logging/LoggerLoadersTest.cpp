@@ -80,7 +80,8 @@ TEST(LoggerLoaders, AChangedConfigReplacesTheOldOneAndRecomputesTheSwitch) {
   loader->SetAutogenerate(false);
   loader->LoggerOutputConfigChangedFrom().Raise(second, first);
   // The old one goes first, so the built-in output is back before the new one is added.
-  EXPECT_EQ(ConfigsOf(logger), (std::vector<const void*>{logger.BuiltInOutputConfiguration()->config.get(), second.get()}));
+  EXPECT_EQ(ConfigsOf(logger),
+            (std::vector<const void*>{logger.BuiltInOutputConfiguration()->config.get(), second.get()}));
   EXPECT_FALSE(logger.AutogenerateCategories());
 
   // The same object as new and old re-registers it, taking up its current values.
@@ -93,10 +94,10 @@ TEST(LoggerLoaders, RegisteredLoaderTypesAreUsedByTheFacade) {
   Log::Reset();
   auto config = std::make_shared<TestOutputConfig>();
   config->DisablingBuiltIn();
-  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType([config] { return std::make_shared<FakeLoader>(config, true); });
-  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType([]() -> FilteredLogger::LoggerOutputInitializer::LoaderPtr {
-    throw std::runtime_error("broken module");
-  });
+  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType(
+      [config] { return std::make_shared<FakeLoader>(config, true); });
+  FilteredLogger::LoggerOutputInitializer::RegisterLoaderType(
+      []() -> FilteredLogger::LoggerOutputInitializer::LoaderPtr { throw std::runtime_error("broken module"); });
   ConsoleRecording console;
   Log::Create();
   EXPECT_EQ(ConfigsOf(*Log::Logger()), (std::vector<const void*>{config.get()}));
@@ -107,7 +108,8 @@ TEST(LoggerLoaders, RegisteredLoaderTypesAreUsedByTheFacade) {
 
 TEST(LoggerLoaders, OutputsAreNamedByTheirRegisteredClassNames) {
   FilteredLogger::RegisterLoggingTypes();
-  const Engine::TypeInfo* console = Engine::Types::FindIncludingFormerNames("Halvorn.FilteredLogger.Output.ConsoleOutput");
+  const Engine::TypeInfo* console =
+      Engine::Types::FindIncludingFormerNames("Halvorn.FilteredLogger.Output.ConsoleOutput");
   ASSERT_NE(console, nullptr);
   Logger logger(NoLoaders());
   auto config = std::make_shared<TestOutputConfig>(console);
@@ -195,17 +197,16 @@ TEST_P(ConsoleOutputs, WriteTheMessageUnchangedOnceAtItsLevel) {
   EXPECT_EQ(console.Err(), c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, ConsoleOutputs,
-    testing::Values(OutputCase{true, Severity::Info, false, "line\n", ""},
-                    OutputCase{true, Severity::Warning, false, "", "line\n"},
-                    OutputCase{true, Severity::Error, true, "", "line\nnull context\n"},
-                    OutputCase{true, Severity::Info, true, "line\nnull context\n", ""},
-                    OutputCase{true, Severity::None, false, "", ""},
-                    OutputCase{true, Severity::Warning | Severity::Error, false, "", ""},
-                    OutputCase{false, Severity::Error, false, "line\n", ""},
-                    OutputCase{false, Severity::Warning, true, "line\nnull context\n", ""},
-                    OutputCase{false, Severity::All, false, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Outputs, ConsoleOutputs,
+                         testing::Values(OutputCase{true, Severity::Info, false, "line\n", ""},
+                                         OutputCase{true, Severity::Warning, false, "", "line\n"},
+                                         OutputCase{true, Severity::Error, true, "", "line\nnull context\n"},
+                                         OutputCase{true, Severity::Info, true, "line\nnull context\n", ""},
+                                         OutputCase{true, Severity::None, false, "", ""},
+                                         OutputCase{true, Severity::Warning | Severity::Error, false, "", ""},
+                                         OutputCase{false, Severity::Error, false, "line\n", ""},
+                                         OutputCase{false, Severity::Warning, true, "line\nnull context\n", ""},
+                                         OutputCase{false, Severity::All, false, "", ""}));
 
 }  // namespace
 }  // namespace Halvorn::Testing

@@ -11,9 +11,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/Log.h"
-#include "framework/core/logging/LoggingTypes.h"
 #include "framework/core/logging/LoggerOutputConfig.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
+#include "framework/core/logging/LoggingTypes.h"
 
 namespace Halvorn::Testing {
 
