@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/prefs/Preferences.h"
+#include "framework/core/ConfigHash.h"
+#include "framework/core/CryptographyUtility.h"
+
+namespace App {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program, started anew for each run, re-applies the permanent patch stored by an earlier
+// run before it creates its logger: the packaged logger section hides Info lines, the patch shows
+// them.
+class StoredConfigPatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = fs::temp_directory_path() /
+            ("velmora-patch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+
+  // Everything the program wrote, standard output and standard error together.
+  std::string Run() const {
+    const std::string command =
+        std::string(HALVORN_VELMORA) + " --headless --frames 3 --seed 1 --data-dir '" + data_.string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      std::array<char, 4096> buffer;
+      while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), read);
+      EXPECT_EQ(::pclose(pipe), 0) << output;
+    }
+    return output;
+  }
+
+  void StorePatch(const std::string& patch) const {
+    std::ofstream(data_ / "lastPatch.json") << patch;
+    std::ofstream(data_ / "lastCounterPatch.json") << R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":6}}})";
+    auto store = Engine::Preferences::OpenInFolder(data_);
+    store->SetString("Core_PatchedConfigHash", Halvorn::Data::Config::ConfigHash::HashValue);
+    store->SetString("Core_LastPatchId", Halvorn::Utility::CryptographyUtility::MD5(patch));
+    ASSERT_TRUE(store->Save());
+  }
+
+  static bool ShowsInfo(const std::string& output) {
+    return output.find("Initialize service of type 'Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService'") !=
+           std::string::npos;
+  }
+
+  fs::path data_;
+};
+
+TEST_F(StoredConfigPatchTest, NextStartAppliesTheStoredPatchOrDropsAnUnreadableOne) {
+  EXPECT_FALSE(ShowsInfo(Run()));
+
+  StorePatch(R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":7}}})");
+  EXPECT_TRUE(ShowsInfo(Run()));
+  EXPECT_TRUE(fs::exists(data_ / "lastPatch.json"));
+
+  StorePatch(R"({"logger":{"releaseBuildFilterSettings":)");
+  EXPECT_FALSE(ShowsInfo(Run()));
+  EXPECT_FALSE(fs::exists(data_ / "lastPatch.json"));
+  EXPECT_FALSE(fs::exists(data_ / "lastCounterPatch.json"));
+  EXPECT_EQ(Engine::Preferences::OpenInFolder(data_)->GetString("Core_LastPatchId", "unset"), "");
+}
+
+}  // namespace
+}  // namespace App
