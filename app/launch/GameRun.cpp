@@ -27,6 +27,7 @@
 #include "framework/core/ThreadUtility.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
+#include "framework/data/DataTypes.h"
 
 namespace App {
 namespace {
@@ -122,6 +123,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Config::RegisterConfigTypes();
   Halvorn::Config::RegisterConfigToolsTypes();
   Halvorn::FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
+  Halvorn::Data::RegisterDataTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.

@@ -7,6 +7,7 @@
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/property/PropertyValueKind.h"
 #include "framework/data/providers/PreferencesDataProvider.h"
+#include "framework/data/service/DataService.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -48,6 +49,7 @@ void RegisterDataTypes() {
   RegisterFormatters();
   RegisterProviders();
   Engine::Types::RegisterInterface<ISmartPropertyConverter>("Halvorn.ISmartPropertyConverter");
+  DataService::RegisterTypes();
 }
 
 }  // namespace Halvorn::Data

@@ -1,10 +1,4 @@
 #pragma once
-// The data service as the facade knows it (Core::Data()).
+// The data service as the facade knows it (Core::Data()); the interface lives with the data service.
 
-#include "framework/core/services/CoreServiceInterfaces.h"
-
-namespace Halvorn::Data {
-
-class IDataService : public virtual ICoreService {};
-
-}  // namespace Halvorn::Data
+#include "framework/data/service/IDataService.h"

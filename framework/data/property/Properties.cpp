@@ -60,6 +60,17 @@ void Properties::SetPropertyData(const PropertyDataPtr& propertyData) {
                   propertyData->CurrentDataContainerKey());
   auto it = propertyData_.find(propertyData->Key());
   if (it == propertyData_.end()) {
+    if (const auto& loaded = propertyData->Property()) {
+      if (auto held = TakeReleased(propertyData->Key(), typeid(*loaded))) {
+        try {
+          held->SetBoxedValue(loaded->BoxedValue());
+          propertyData->SetProperty(std::move(held));
+        } catch (const std::exception& exception) {
+          Log::ErrorFormat("Loaded value of property '{0}' could not be set: {1}", propertyData->Key(),
+                           std::string(exception.what()));
+        }
+      }
+    }
     propertyData_.emplace(propertyData->Key(), propertyData);
     return;
   }
@@ -84,11 +95,21 @@ void Properties::SetPropertyData(const PropertyDataPtr& propertyData) {
   existing.SetLoadingDataContainerKey(propertyData->LoadingDataContainerKey());
 }
 
+std::shared_ptr<ISmartProperty> Properties::TakeReleased(std::string_view key, const std::type_info& type) {
+  auto it = released_.find(key);
+  if (it == released_.end()) return nullptr;
+  std::shared_ptr<ISmartProperty> held = it->second.lock();
+  if (held && typeid(*held) != type) return nullptr;
+  released_.erase(it);
+  return held;
+}
+
 bool Properties::RemoveProperty(std::string_view key) {
   auto it = propertyData_.find(key);
   if (it == propertyData_.end()) return false;
   PropertyDataPtr removed = it->second;
   propertyData_.erase(it);
+  if (removed && removed->Property()) released_[std::string(key)] = removed->Property();
   PropertyRemoved.Raise(removed);
   return true;
 }

@@ -4,6 +4,7 @@
 // default when new, in the configured or requested container); a key keeps the value type of its
 // first creation or load. Main thread only.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,7 +82,10 @@ class Properties {
   template <class T>
   PropertyDataPtr CreatePropertyData(std::string_view key, std::string_view dataContainer, const T& defaultValue,
                                      std::uint32_t version) {
-    auto property = std::make_shared<SmartProperty<T>>(defaultValue);
+    // A property removed while a caller still holds it comes back as that same object.
+    auto property = std::dynamic_pointer_cast<SmartProperty<T>>(TakeReleased(key, typeid(SmartProperty<T>)));
+    if (property) property->SetValue(defaultValue);
+    else property = std::make_shared<SmartProperty<T>>(defaultValue);
     Log::InfoFormat("Create Property data '{0}' with default value '{1}', Data Container '{2}', version '{3}'",
                     std::string(key), property->ToString(), std::string(dataContainer), version);
     auto entry = std::make_shared<PropertyRecord>();
@@ -142,9 +146,14 @@ class Properties {
                                             std::uint32_t& version) const;
   void AssignRequestContainer(PropertyRecord& entry, const std::string& dataContainerKey);
   void LogTypeMismatch(std::string_view key, const PropertyRecord& propertyData) const;
+  // The removed live property of `key` when a caller still holds it and it has `type`; it leaves
+  // the released set.
+  std::shared_ptr<ISmartProperty> TakeReleased(std::string_view key, const std::type_info& type);
 
   PropertyDataMap propertyData_;
   std::vector<PropertyDataPtr> movedProperties_;
+  // Live properties of removed entries, for as long as callers hold them.
+  std::map<std::string, std::weak_ptr<ISmartProperty>, std::less<>> released_;
   DataConfigNodePtr dataConfigNode_;
 };
 
