@@ -14,6 +14,7 @@
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
+#include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/data/service/DataService.h"
 #include "tests/framework/core/support/HeadlessFrames.h"
@@ -39,6 +40,7 @@ class ServiceTest : public StoreTest {
     Hostix::RegisterHostixTypes();
     Input::RegisterInputTypes();
     RegisterActivityTypes();
+    FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
     Data::RegisterDataTypes();
     Core::ResetForTests();
     Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
