@@ -8,6 +8,11 @@ set(HALVORN_ROOT ${CMAKE_SOURCE_DIR})
 
 add_library(halvorn_options INTERFACE)
 target_compile_options(halvorn_options INTERFACE -Wall -Wextra)
+# GCC 12 reports -Wrestrict inside std::string's own operator+ at -O2 (a known false positive of
+# that release); left on, every optimised build of string concatenation warns.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(halvorn_options INTERFACE -Wno-restrict)
+endif()
 if(HALVORN_WERROR)
   target_compile_options(halvorn_options INTERFACE -Werror)
 endif()
