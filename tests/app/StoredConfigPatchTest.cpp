@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program, started anew for each run, re-applies the permanent patch stored by an earlier
-// run before it creates its logger: the packaged logger section hides Info lines, the patch shows
+// run before it creates its logger: the packaged logger section shows Info lines, the patch hides
 // them.
 class StoredConfigPatchTest : public ::testing::Test {
  protected:
@@ -44,7 +44,7 @@ class StoredConfigPatchTest : public ::testing::Test {
 
   void StorePatch(const std::string& patch) const {
     std::ofstream(data_ / "lastPatch.json") << patch;
-    std::ofstream(data_ / "lastCounterPatch.json") << R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":6}}})";
+    std::ofstream(data_ / "lastCounterPatch.json") << R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":7}}})";
     auto store = Engine::Preferences::OpenInFolder(data_);
     store->SetString("Core_PatchedConfigHash", Halvorn::Data::Config::ConfigHash::HashValue);
     store->SetString("Core_LastPatchId", Halvorn::Utility::CryptographyUtility::MD5(patch));
@@ -60,14 +60,14 @@ class StoredConfigPatchTest : public ::testing::Test {
 };
 
 TEST_F(StoredConfigPatchTest, NextStartAppliesTheStoredPatchOrDropsAnUnreadableOne) {
-  EXPECT_FALSE(ShowsInfo(Run()));
-
-  StorePatch(R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":7}}})");
   EXPECT_TRUE(ShowsInfo(Run()));
+
+  StorePatch(R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":6}}})");
+  EXPECT_FALSE(ShowsInfo(Run()));
   EXPECT_TRUE(fs::exists(data_ / "lastPatch.json"));
 
   StorePatch(R"({"logger":{"releaseBuildFilterSettings":)");
-  EXPECT_FALSE(ShowsInfo(Run()));
+  EXPECT_TRUE(ShowsInfo(Run()));
   EXPECT_FALSE(fs::exists(data_ / "lastPatch.json"));
   EXPECT_FALSE(fs::exists(data_ / "lastCounterPatch.json"));
   EXPECT_EQ(Engine::Preferences::OpenInFolder(data_)->GetString("Core_LastPatchId", "unset"), "");
