@@ -124,6 +124,8 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
   std::vector<DataContainerControllerPtr> Controllers() const;
 
   void SaveAllInternal(bool isImmediate, Callback callback);
+  // Raises the events of one finished container save.
+  void ReportContainerSave(const std::string& key, bool success, const std::string& error);
   void SaveInternal(const std::string& containerKey, bool isImmediate, KeyCallback callback);
   void SavePropertyInternal(const std::string& propertyKey, bool isImmediate, KeyCallback callback);
   void SaveSequential(std::shared_ptr<std::vector<std::string>> keys, std::size_t index, bool isImmediate,

@@ -16,6 +16,15 @@ std::string ContainerSaveError(const std::string& key, const std::string& error)
 
 }  // namespace
 
+void DataService::ReportContainerSave(const std::string& key, bool success, const std::string& error) {
+  if (success) {
+    SavingContainerSucceeded.Raise(key);
+    return;
+  }
+  SavingContainerFailed.Raise(key);
+  DataSaveError.Raise(ContainerSaveError(key, error));
+}
+
 void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
   if (!IsInitialized()) {
     Log::Warning("Cannot save data until all containers are initialized");
@@ -34,14 +43,7 @@ void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
   auto report = [this, alive = std::weak_ptr<void>(alive_), tally](const std::string& key, bool success,
                                                                     const std::string& error) {
     tally->result = tally->result && success;
-    if (!alive.expired()) {
-      if (success) {
-        SavingContainerSucceeded.Raise(key);
-      } else {
-        SavingContainerFailed.Raise(key);
-        DataSaveError.Raise(ContainerSaveError(key, error));
-      }
-    }
+    if (!alive.expired()) ReportContainerSave(key, success, error);
     if (++tally->reports == tally->expected && tally->callback) tally->callback(tally->result);
   };
   std::vector<DataContainerControllerPtr> uninvolved;
@@ -92,14 +94,7 @@ void DataService::SaveInternal(const std::string& containerKey, bool isImmediate
   WillSaveContainer.Raise(containerKey);
   controller->FilterAndSaveProperties(
       isImmediate, [this, alive, containerKey, callback = std::move(callback)](bool success, const std::string& error) {
-        if (!alive.expired()) {
-          if (success) {
-            SavingContainerSucceeded.Raise(containerKey);
-          } else {
-            SavingContainerFailed.Raise(containerKey);
-            DataSaveError.Raise(ContainerSaveError(containerKey, error));
-          }
-        }
+        if (!alive.expired()) ReportContainerSave(containerKey, success, error);
         Answer(callback, containerKey, success);
       });
 }
@@ -191,12 +186,8 @@ void DataService::SaveSequential(std::shared_ptr<std::vector<std::string>> keys,
     controller->FilterAndSavePropertiesInternal(
         isImmediate, [this, alive, keys, index, isImmediate, key, callback](bool success, const std::string& error) {
           if (alive.expired()) return Answer(callback, false);
-          if (!success) {
-            SavingContainerFailed.Raise(key);
-            DataSaveError.Raise(ContainerSaveError(key, error));
-            return Answer(callback, false);
-          }
-          SavingContainerSucceeded.Raise(key);
+          ReportContainerSave(key, success, error);
+          if (!success) return Answer(callback, false);
           SaveSequential(keys, index + 1, isImmediate, callback);
         });
   });

@@ -100,5 +100,26 @@ TEST_F(FlowTest, ClearingCanBeSwitchedOffAndTheRestartStillHappens) {
   EXPECT_EQ(Core::Data()->GetProperty<std::int32_t>("coins", 0)->Value(), 5);
 }
 
+TEST_F(FlowTest, ClearAndRestartWithoutACallbackClearsAndStartsAgain) {
+  ASSERT_TRUE(Start());
+  auto coins = Core::Data()->GetProperty<std::int32_t>("coins", 0);
+  coins->SetValue(5);
+  ASSERT_TRUE(Answer([](auto cb) { Core::Data()->SaveAll(cb); }));
+  int restarts = 0;
+  Engine::ScopedConnection counting = Core::InitializationSucceeded.Connect([&] { ++restarts; });
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  Core::Data()->ClearAndReinitialize("Local");
+#pragma GCC diagnostic pop
+  for (int i = 0; i < 40 && restarts == 0; ++i) frames_.Run();
+  EXPECT_EQ(restarts, 1);
+  // The held object comes back, with its default, when it is fetched again.
+  EXPECT_EQ(Core::Data()->GetProperty<std::int32_t>("coins", 0), coins);
+  EXPECT_EQ(coins->Value(), 0);
+  NewProcess();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Core::Data()->GetProperty<std::int32_t>("coins", 0)->Value(), 0);
+}
+
 }  // namespace
 }  // namespace Halvorn::Data
