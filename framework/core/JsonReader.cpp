@@ -1,6 +1,7 @@
 // The reading half of JsonParser: a character scanner, one call per nesting level.
 
 #include <charconv>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,7 @@ class Scanner {
   PropertyTreePtr ReadLevel(std::size_t start, std::size_t& end, int depth);
 
  private:
+  struct Entries;
   struct Level;
 
   void Commit(Level& level, std::size_t i);
@@ -83,13 +85,29 @@ class Scanner {
   std::size_t ReadEscape(Level& level, std::size_t i);
   std::size_t ReadUnicodeEscape(Level& level, std::size_t i);
   bool IsKeyUsed(const Level& level) const;
+  Entries& EntriesAt(int depth);
 
   std::string_view json_;
+  // One per depth, reused by every node read at that depth; a deque keeps them in place.
+  std::deque<Entries> entries_;
+};
+
+// The entries of the node being read, gathered before the node is made so that its storage is
+// allocated once at its final size.
+struct Scanner::Entries {
+  PropertyTree::PropertyMap properties;
+  PropertyTree::PropertyTreeMapType trees;
+
+  PropertyTreePtr MakeTree(bool hasSequentialLayout) {
+    return std::make_shared<PropertyTree>(properties.MoveOutExact(), trees.MoveOutExact(), hasSequentialLayout);
+  }
 };
 
 // What the scanner keeps for one nesting level.
 struct Scanner::Level {
-  PropertyTreePtr tree = std::make_shared<PropertyTree>();
+  explicit Level(Entries& levelEntries) : entries(levelEntries) {}
+
+  Entries& entries;
   std::string key;
   bool isArray = false;
   std::size_t arrayIndex = 0;
@@ -116,7 +134,16 @@ struct Scanner::Level {
 };
 
 bool Scanner::IsKeyUsed(const Level& level) const {
-  return level.tree->Properties().Contains(level.key) || level.tree->PropertyTrees().Contains(level.key);
+  return level.entries.properties.Contains(level.key) || level.entries.trees.Contains(level.key);
+}
+
+Scanner::Entries& Scanner::EntriesAt(int depth) {
+  while (entries_.size() <= static_cast<std::size_t>(depth)) entries_.emplace_back();
+  Entries& entries = entries_[static_cast<std::size_t>(depth)];
+  // A level that handed back a nested node instead of itself left its entries behind.
+  entries.properties.MoveOutExact();
+  entries.trees.MoveOutExact();
+  return entries;
 }
 
 void Scanner::Commit(Level& level, std::size_t i) {
@@ -141,13 +168,13 @@ void Scanner::Commit(Level& level, std::size_t i) {
                        text);
     }
   }
-  level.tree->AddProperty(std::move(level.key), std::make_shared<JsonProperty>(std::move(text), type));
+  level.entries.properties.Add(std::move(level.key), std::make_shared<JsonProperty>(std::move(text), type));
   level.ResetValue();
 }
 
 void Scanner::AddTree(Level& level, std::size_t i, PropertyTreePtr child) {
   if (IsKeyUsed(level)) throw ErrorAt(json_, i, "The key '" + level.key + "' is used twice in the same object.");
-  level.tree->AddPropertyTree(std::move(level.key), std::move(child));
+  level.entries.trees.Add(std::move(level.key), std::move(child));
   level.key.clear();
   level.valueStarted = false;
 }
@@ -202,7 +229,7 @@ std::size_t Scanner::ReadUnicodeEscape(Level& level, std::size_t i) {
 }
 
 PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int depth) {
-  Level level;
+  Level level(EntriesAt(depth));
   end = start;
   level.isArray = start > 0 && start <= json_.size() && json_[start - 1] == '[';
   if (level.isArray) {
@@ -320,11 +347,10 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
       }
       case ']':
         end = i;
-        level.tree->SetHasSequentialLayout(true);
-        return level.tree;
+        return level.entries.MakeTree(true);
       case '}':
         end = i;
-        return level.tree;
+        return level.entries.MakeTree(false);
       default:
         if (!level.valueStarted && !level.readingKey) {
           throw ErrorAt(json_, i, "Read a '" + std::string(json_.substr(i, length)) +
@@ -342,7 +368,7 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
   if (depth > 0 || level.readCount > 0) {
     throw ErrorAt(json_, json_.size(), "The document ends before its closing bracket.");
   }
-  return level.tree;
+  return level.entries.MakeTree(false);
 }
 
 }  // namespace

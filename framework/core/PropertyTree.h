@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "framework/core/PropertyTreeMap.h"
@@ -26,6 +27,11 @@ class PropertyTree {
   static constexpr char ConfigTreeSeparatorChar = '/';
 
   PropertyTree() = default;
+  // A node holding the given entries; no key may appear in both.
+  PropertyTree(PropertyMap properties, PropertyTreeMapType propertyTrees, bool hasSequentialLayout)
+      : properties_(std::move(properties)),
+        propertyTrees_(std::move(propertyTrees)),
+        hasSequentialLayout_(hasSequentialLayout) {}
   PropertyTree(const PropertyTree&) = delete;
   PropertyTree& operator=(const PropertyTree&) = delete;
   virtual ~PropertyTree() = default;

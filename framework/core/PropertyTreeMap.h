@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,8 +40,8 @@ class PropertyTreeMap {
   void Add(std::string key, V value) {
     if (entries_.empty()) entries_.reserve(kFirstCapacity);
     entries_.push_back(Entry{std::move(key), std::move(value)});
-    if (!index_.empty()) {
-      if (entries_.size() * 2 > index_.size()) {
+    if (index_) {
+      if (entries_.size() * 2 > index_->size()) {
         RebuildIndex();
       } else {
         Insert(entries_.size() - 1);
@@ -49,6 +51,19 @@ class PropertyTreeMap {
     }
   }
 
+  // Moves the entries, in order, into a map allocated to their exact number, and leaves this map
+  // empty with its capacity kept: one map can then gather the entries of many nodes in turn without
+  // each node's storage growing step by step.
+  PropertyTreeMap MoveOutExact() {
+    PropertyTreeMap exact;
+    exact.entries_.reserve(entries_.size());
+    std::move(entries_.begin(), entries_.end(), std::back_inserter(exact.entries_));
+    if (exact.entries_.size() > kLinearLimit) exact.RebuildIndex();
+    entries_.clear();
+    index_.reset();
+    return exact;
+  }
+
   bool Remove(std::string_view key) {
     const std::size_t position = Position(key);
     if (position == kMissing) return false;
@@ -56,7 +71,7 @@ class PropertyTreeMap {
     if (entries_.size() > kLinearLimit) {
       RebuildIndex();
     } else {
-      index_.clear();
+      index_.reset();
     }
     return true;
   }
@@ -69,15 +84,16 @@ class PropertyTreeMap {
   static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
   std::size_t Position(std::string_view key) const {
-    if (index_.empty()) {
+    if (!index_) {
       for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].key == key) return i;
       }
       return kMissing;
     }
-    const std::size_t mask = index_.size() - 1;
+    const std::vector<std::uint32_t>& index = *index_;
+    const std::size_t mask = index.size() - 1;
     for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-      const std::uint32_t stored = index_[slot];
+      const std::uint32_t stored = index[slot];
       if (stored == 0) return kMissing;
       if (entries_[stored - 1].key == key) return stored - 1;
     }
@@ -85,21 +101,25 @@ class PropertyTreeMap {
 
   // Slots hold position + 1; 0 marks a free slot.
   void Insert(std::size_t position) {
-    const std::size_t mask = index_.size() - 1;
+    std::vector<std::uint32_t>& index = *index_;
+    const std::size_t mask = index.size() - 1;
     std::size_t slot = Hash(entries_[position].key) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<std::uint32_t>(position + 1);
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = static_cast<std::uint32_t>(position + 1);
   }
 
   void RebuildIndex() {
     std::size_t capacity = 16;
     while (capacity < entries_.size() * 4) capacity *= 2;
-    index_.assign(capacity, 0);
+    if (!index_) index_ = std::make_unique<std::vector<std::uint32_t>>();
+    index_->assign(capacity, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) Insert(i);
   }
 
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> index_;
+  // Held apart so that the many small maps stay small: a tree node then fits the allocator's
+  // smallest size classes.
+  std::unique_ptr<std::vector<std::uint32_t>> index_;
 };
 
 }  // namespace Halvorn
