@@ -141,8 +141,8 @@ Scanner::Entries& Scanner::EntriesAt(int depth) {
   while (entries_.size() <= static_cast<std::size_t>(depth)) entries_.emplace_back();
   Entries& entries = entries_[static_cast<std::size_t>(depth)];
   // A level that handed back a nested node instead of itself left its entries behind.
-  entries.properties.MoveOutExact();
-  entries.trees.MoveOutExact();
+  entries.properties.Clear();
+  entries.trees.Clear();
   return entries;
 }
 

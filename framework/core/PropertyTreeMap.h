@@ -59,9 +59,14 @@ class PropertyTreeMap {
     exact.entries_.reserve(entries_.size());
     std::move(entries_.begin(), entries_.end(), std::back_inserter(exact.entries_));
     if (exact.entries_.size() > kLinearLimit) exact.RebuildIndex();
+    Clear();
+    return exact;
+  }
+
+  // Removes every entry and keeps the capacity.
+  void Clear() {
     entries_.clear();
     index_.reset();
-    return exact;
   }
 
   bool Remove(std::string_view key) {

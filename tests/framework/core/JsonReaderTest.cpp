@@ -155,3 +155,30 @@ TEST(JsonReader, ReadsFromAStartOffsetAndReportsTheClosingBracket) {
   JsonParser::ParseJsonToPropertyTree(R"(  {"a":1} )", 0, end);
   EXPECT_EQ(end, 8u);
 }
+
+TEST(JsonReader, EachNodeHoldsOnlyItsOwnEntries) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  // Sibling nodes at one depth are read one after the other; none may show entries of another,
+  // also when a node hands back a nested object in its place and leaves its own entries unused.
+  for (const Case& c : {Case{R"([{"a":1,"b":[2]},{"c":3},{}])", R"([{"a":1,"b":[2]},{"c":3},{}])"},
+                        Case{R"([{"a":1,{"b":2} ,{"c":3}}])", R"({"0":{"b":2},"1":{"c":3}})"},
+                        Case{R"({"x":{"a":1},"y":{"a":2,"b":{"a":3}}})", R"({"x":{"a":1},"y":{"a":2,"b":{"a":3}}})"}}) {
+    EXPECT_EQ(Json::GetJsonFromPropertyTree(*Parse(c.text)), c.expected) << c.text;
+  }
+
+  std::string text = "[{";
+  for (int i = 0; i < 20; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  text += R"(},{"k0":"other"}])";
+  auto tree = Parse(text);
+  auto large = tree->GetPropertyTree("0");
+  auto small = tree->GetPropertyTree("1");
+  ASSERT_NE(large, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(large->Properties().size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Value(*large, "k" + std::to_string(i)).Value(), std::to_string(i));
+  EXPECT_EQ(small->Properties().size(), 1u);
+  EXPECT_EQ(Value(*small, "k0").Value(), "other");
+}
