@@ -49,15 +49,17 @@ void Diagnostics::Report(Severity severity, std::string_view message) {
 }
 
 void Diagnostics::ReportCurrentException(std::string_view where) {
-  std::string text = "Exception in " + std::string(where) + ": ";
+  Report(Severity::Error, "Exception in " + std::string(where) + ": " + CurrentExceptionText());
+}
+
+std::string Diagnostics::CurrentExceptionText() {
   try {
     throw;
   } catch (const std::exception& e) {
-    text += e.what();
+    return e.what();
   } catch (...) {
-    text += "unknown exception";
+    return "unknown exception";
   }
-  Report(Severity::Error, text);
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // installs its logger).
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -22,6 +23,8 @@ class Diagnostics {
   static void Info(std::string_view message) { Report(Severity::Info, message); }
   // Call inside a catch block: reports the exception being handled, naming where it was caught.
   static void ReportCurrentException(std::string_view where);
+  // Call inside a catch block: the message of the exception being handled.
+  static std::string CurrentExceptionText();
 };
 
 }  // namespace Engine

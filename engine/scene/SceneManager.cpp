@@ -113,10 +113,8 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   buildTarget_ = &record;
   try {
     built = source_->BuildScene(name, scene, error);
-  } catch (const std::exception& e) {
-    error = e.what();
   } catch (...) {
-    error = "unknown exception";
+    error = Diagnostics::CurrentExceptionText();
   }
   buildTarget_ = outerTarget;
   if (!built) {

@@ -38,10 +38,8 @@ template <typename F>
 void WriteGuarded(F&& write) {
   try {
     write();
-  } catch (const std::exception& e) {
-    EngineConsole::Error(std::string("Exception while building a log message: ") + e.what());
   } catch (...) {
-    EngineConsole::Error("Exception while building a log message: unknown exception");
+    EngineConsole::Error("Exception while building a log message: " + Engine::Diagnostics::CurrentExceptionText());
   }
 }
 

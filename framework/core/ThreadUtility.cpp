@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/core/Diagnostics.h"
 #include "framework/core/Log.h"
 
 namespace Halvorn::Utility {
@@ -39,16 +40,6 @@ Node* TakeInQueueOrder() {
   return ordered;
 }
 
-std::string DescribeCurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 void NameCurrentThread(const std::string& name) {
   // The kernel keeps at most 15 characters of a thread name.
   pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
@@ -64,7 +55,7 @@ void RunWorker(const std::string& name, const std::function<std::string()>& body
   try {
     result = body();
   } catch (...) {
-    Log::Error("Exception while executing thread:\n" + DescribeCurrentException());
+    Log::Error("Exception while executing thread:\n" + Engine::Diagnostics::CurrentExceptionText());
     result = "Unexpected error";
   }
   Log::Info("[Thread / " + name + "] Result: " + result);
@@ -72,7 +63,7 @@ void RunWorker(const std::string& name, const std::function<std::string()>& body
   try {
     callback();
   } catch (...) {
-    Log::Error("Exception in the callback of thread " + name + ":\n" + DescribeCurrentException());
+    Log::Error("Exception in the callback of thread " + name + ":\n" + Engine::Diagnostics::CurrentExceptionText());
   }
 }
 
@@ -119,7 +110,7 @@ void ThreadUtility::InvokeAwaitingCallbacks() {
     try {
       node->callback();
     } catch (...) {
-      Log::Error("Exception in a callback queued for the main thread:\n" + DescribeCurrentException());
+      Log::Error("Exception in a callback queued for the main thread:\n" + Engine::Diagnostics::CurrentExceptionText());
     }
     Node* next = node->next;
     delete node;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/Log.h"
 #include "framework/core/logging/EngineConsole.h"
@@ -55,16 +56,6 @@ std::string FullTypeName(const std::type_info& type) {
 
 std::size_t PartCount(std::string_view category) {
   return 1 + static_cast<std::size_t>(std::count(category.begin(), category.end(), '.'));
-}
-
-std::string CurrentExceptionText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
 }
 
 // The lowest priority at which `oc` writes a message of `severity` with these categories.
@@ -336,7 +327,7 @@ void Logger::Dispatch(const Message& message, std::uint32_t priority, Severity s
       }
     } catch (...) {
       // Not through Diagnostics: its sink is this logger.
-      EngineConsole::Error("Exception while writing a log message: " + CurrentExceptionText());
+      EngineConsole::Error("Exception while writing a log message: " + Engine::Diagnostics::CurrentExceptionText());
     }
   }
   if (!formatError.empty()) {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/Diagnostics.h"
 #include "framework/core/logging/EngineConsole.h"
 #include "framework/core/logging/Logger.h"
 
@@ -21,15 +22,7 @@ std::vector<LoggerOutputInitializer::LoaderFactory>& Registry() {
 
 // The logger is not there to take these: they go straight to the console.
 void ReportLoaderFailure(std::string_view what) {
-  std::string text(what);
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    text += e.what();
-  } catch (...) {
-    text += "unknown exception";
-  }
-  EngineConsole::Error(text);
+  EngineConsole::Error(std::string(what) + Engine::Diagnostics::CurrentExceptionText());
 }
 
 }  // namespace
