@@ -29,6 +29,12 @@ class CapturedDiagnostics {
     return n;
   }
   int Errors() const { return Count(Engine::Severity::Error); }
+  std::vector<std::string> Messages(Engine::Severity severity) const {
+    std::vector<std::string> messages;
+    for (const auto& e : entries_)
+      if (e.severity == severity) messages.push_back(e.message);
+    return messages;
+  }
   bool Contains(std::string_view text) const {
     for (const auto& e : entries_)
       if (e.message.find(text) != std::string::npos) return true;

@@ -6,7 +6,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/PropertyTree.h"
-#include "tests/framework/core/CapturedDiagnostics.h"
+#include "tests/engine/support/CapturedDiagnostics.h"
 
 using Halvorn::Exceptions;
 using Halvorn::PropertyTree;
@@ -34,7 +34,7 @@ class ExceptionsTest : public ::testing::Test {
     return false;
   }
 
-  CapturedDiagnostics capture_;
+  TestSupport::CapturedDiagnostics capture_;
 };
 
 TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {
@@ -43,7 +43,7 @@ TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {
   EXPECT_FALSE(Exceptions::ThrowExceptions());
   EXPECT_FALSE(Throws("bad call"));
   EXPECT_EQ(seen, "bad call");
-  EXPECT_EQ(capture_.errors, (std::vector<std::string>{"Exception has not been thrown! bad call"}));
+  EXPECT_EQ(capture_.Messages(Engine::Severity::Error), (std::vector<std::string>{"Exception has not been thrown! bad call"}));
 }
 
 TEST_F(ExceptionsTest, FollowsTheThrowExceptionsValue) {
@@ -87,7 +87,7 @@ TEST_F(ExceptionsTest, DuplicateAddThrowsThenOnlyLogsAfterTheFlip) {
   diagnostics->AddOrUpdateProperty("throwExceptions", "false");
   EXPECT_EQ(tree.AddProperty("a", "3"), nullptr);
   EXPECT_EQ(tree.GetProperty("a")->Value(), "1");
-  const auto errors = capture_.errors;
+  const auto errors = capture_.Messages(Engine::Severity::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0],
             "Exception has not been thrown! A property with the same key 'a' already exists in the property tree. "

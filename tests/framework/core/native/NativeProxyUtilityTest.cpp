@@ -8,7 +8,7 @@
 #include "engine/native/NativeMessageRouter.h"
 #include "engine/scene/SceneSource.h"
 #include "framework/core/native/NativeProxyUtility.h"
-#include "tests/framework/core/CapturedDiagnostics.h"
+#include "tests/engine/support/CapturedDiagnostics.h"
 #include "tests/framework/core/support/HeadlessFrames.h"
 
 namespace Halvorn::Native {
@@ -158,9 +158,9 @@ TEST_F(NativeProxyUtilityTest, ReceiverSurvivesASceneChangeAndGetsRoutedMessages
   frames_.Run(1);
   EXPECT_EQ(calls_, (Calls{"Banner.OnShown({\"id\":7})", "Banner.OnClosed"}));
   // Only methods the type registers as callable are reachable.
-  CapturedDiagnostics diagnostics;
+  TestSupport::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Engine::NativeMessageRouter::Main().Send("Banner", "NotCallable", "x"));
-  EXPECT_EQ(diagnostics.errors.size(), 1u);
+  EXPECT_EQ(diagnostics.Errors(), 1);
 }
 
 TEST_F(NativeProxyUtilityTest, ParentIsMadeAgainWhenDestroyed) {
