@@ -10,7 +10,7 @@
 #include "framework/core/FileUtility.h"
 #include "framework/core/SimpleGuid.h"
 #include "framework/core/ThreadUtility.h"
-#include "tests/framework/core/RecordedLog.h"
+#include "tests/framework/core/LogCapture.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST_F(FileUtilityTest, HostilePathsAreRefusedWithoutEffect) {
                                  TargetDirectory::StreamingAssets}) {
     for (const std::string& path : hostile) {
       SCOPED_TRACE("path \"" + path + "\" in folder " + std::to_string(static_cast<int>(target)));
-      Halvorn::Testing::RecordedLog capture;
+      Halvorn::Testing::LogCapture capture;
       EXPECT_EQ(FileUtility::GetGlobalPathToFile(path, target), std::nullopt);
       EXPECT_FALSE(FileUtility::FileExists(path, target));
       EXPECT_EQ(FileUtility::ReadTextFile(path, target), std::nullopt);
@@ -119,7 +119,7 @@ TEST_F(FileUtilityTest, HostilePathsAreRefusedWithoutEffect) {
 }
 
 TEST_F(FileUtilityTest, FilesRoundTripThroughWriteReadMoveAndDelete) {
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   const auto target = TargetDirectory::PersistentDataPath;
   ASSERT_TRUE(FileUtility::WriteTextFile("dir/sub/a.txt", "h\xC3\xA9llo world", target));
   EXPECT_TRUE(FileUtility::DirectoryExists("dir/sub", target));
@@ -152,7 +152,7 @@ TEST_F(FileUtilityTest, MissingFilesAreQuietAndOccupiedDestinationsRefused) {
   Put(cache_ / "a.txt", "a");
   Put(cache_ / "b.txt", "b");
   {
-    Halvorn::Testing::RecordedLog capture;
+    Halvorn::Testing::LogCapture capture;
     EXPECT_EQ(FileUtility::ReadTextFile("missing.txt", target), std::nullopt);
     EXPECT_EQ(FileUtility::ReadBinaryFile("missing.txt", target), std::nullopt);
     EXPECT_TRUE(FileUtility::DeleteFile("missing.txt", target));
@@ -161,7 +161,7 @@ TEST_F(FileUtilityTest, MissingFilesAreQuietAndOccupiedDestinationsRefused) {
     EXPECT_FALSE(FileUtility::FileExists("c.txt", target));
     EXPECT_TRUE(capture.Empty());
   }
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   EXPECT_FALSE(FileUtility::MoveFile("a.txt", "b.txt", target));
   EXPECT_EQ(capture.Messages(Severity::Error), std::vector<std::string>{"Cannot move file to the occupied path."});
   EXPECT_EQ(Get(cache_ / "a.txt"), "a");
@@ -173,7 +173,7 @@ TEST_F(FileUtilityTest, ShippedFilesAreReadOnlyAndReadAsLines) {
   Put(content_ / "Core/empty.txt", "");
   const auto shipped = TargetDirectory::StreamingAssets;
   {
-    Halvorn::Testing::RecordedLog capture;
+    Halvorn::Testing::LogCapture capture;
     EXPECT_TRUE(FileUtility::FileExists("Core/text.txt", shipped));
     EXPECT_EQ(FileUtility::ReadTextFile("Core/text.txt", shipped), "one\ntwo\nthree\n");
     EXPECT_EQ(FileUtility::ReadBinaryFile("Core/text.txt", shipped)->size(), 17u);
@@ -182,7 +182,7 @@ TEST_F(FileUtilityTest, ShippedFilesAreReadOnlyAndReadAsLines) {
     EXPECT_EQ(FileUtility::ReadBinaryFile("Core/empty.txt", shipped), std::nullopt);
     EXPECT_TRUE(capture.Empty());
   }
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   std::optional<bool> asyncResult;
   EXPECT_FALSE(FileUtility::WriteTextFile("Core/text.txt", "x", shipped));
   FileUtility::WriteTextFileAsync("Core/new.txt", "x", shipped, [&](bool ok) { asyncResult = ok; });
@@ -214,7 +214,7 @@ TEST_F(FileUtilityTest, AsynchronousWritesAlwaysCallBackOnTheMainThread) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    Halvorn::Testing::RecordedLog capture;
+    Halvorn::Testing::LogCapture capture;
     std::optional<bool> result;
     std::thread::id calledOn;
     FileUtility::WriteTextFileAsync(c.path, "written later", TargetDirectory::PersistentDataPath, [&](bool ok) {
@@ -232,7 +232,7 @@ TEST_F(FileUtilityTest, AsynchronousWritesAlwaysCallBackOnTheMainThread) {
 
 TEST_F(FileUtilityTest, NothingResolvesBeforeTheFoldersAreCached) {
   Application::ResetForTests();
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   EXPECT_EQ(FileUtility::GetGlobalPathToFile("a.txt", TargetDirectory::PersistentDataPath), std::nullopt);
   EXPECT_FALSE(FileUtility::WriteTextFile("a.txt", "x", TargetDirectory::Cache));
   EXPECT_EQ(capture.Count(Severity::Error), 2);

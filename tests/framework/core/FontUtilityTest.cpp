@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/FontUtility.h"
-#include "tests/framework/core/RecordedLog.h"
+#include "tests/framework/core/LogCapture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(FontUtilityTest, ValidateTextFallsBackOnTheFirstMissingCharacter) {
   const auto fallback = Font::FromFile(kFontPath);
   FontUtility::SetDefaultFont(fallback);
 
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   EXPECT_EQ(FontUtility::ValidateText(source, "Hello, \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n"), source);
   EXPECT_EQ(FontUtility::ValidateText(source, "\xF0\x9F\x98\x80 smile"), source);  // beyond 16 bits: unchecked
   EXPECT_TRUE(capture.Empty());
@@ -59,7 +59,7 @@ TEST_F(FontUtilityTest, ValidateTextFallsBackOnTheFirstMissingCharacter) {
 }
 
 TEST_F(FontUtilityTest, UnreadableFontsAreRefusedWithAnError) {
-  Halvorn::Testing::RecordedLog capture;
+  Halvorn::Testing::LogCapture capture;
   EXPECT_EQ(Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, "garbage"), nullptr);
   EXPECT_EQ(Font::FromBytes({}, "empty"), nullptr);
   EXPECT_EQ(Font::FromFile(HALVORN_ASSETS_DIR "/fonts/missing.ttf"), nullptr);

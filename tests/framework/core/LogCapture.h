@@ -42,11 +42,18 @@ class LogCapture {
     for (const auto& line : Lines()) out.push_back(line.message);
     return out;
   }
+  std::vector<std::string> Messages(Severity severity) const {
+    std::vector<std::string> out;
+    for (const auto& line : Lines())
+      if (line.severity == severity) out.push_back(line.message);
+    return out;
+  }
   int Count(Severity severity) const {
     int n = 0;
     for (const auto& line : Lines()) n += line.severity == severity ? 1 : 0;
     return n;
   }
+  bool Empty() const { return Lines().empty(); }
   void Clear() { cleared_ = output_->Lines().size(); }
   // Waits until a line equal to `message` has been logged; the bound only keeps a broken build
   // from hanging.

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "framework/core/TextUtility.h"
-#include "tests/framework/core/RecordedLog.h"
+#include "tests/framework/core/LogCapture.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST(TextUtilityRightToLeft, InvalidSequencesAreSkippedWithOneWarning) {
       {"\xED\xA0\x80", false, "ED A0 80"},  // an encoded lone surrogate
   };
   for (const auto& c : cases) {
-    Halvorn::Testing::RecordedLog capture;
+    Halvorn::Testing::LogCapture capture;
     EXPECT_EQ(TextUtility::IsAnyCharacterRightToLeft(c.text), c.expected) << c.dump;
     const auto warnings = capture.Messages(Severity::Warning);
     ASSERT_EQ(warnings.size(), 1u) << c.dump;
