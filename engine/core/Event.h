@@ -3,19 +3,21 @@
 // the handlers present when it began, so handlers may connect or disconnect while it runs; connect
 // and disconnect are safe from any thread.
 //
-// The event's owner thread (the one that constructed it) raises without taking a lock; changes
-// made from other threads are queued and applied by the owner's next raise or change. A raise
-// from another thread copies the handler list under the lock.
+// The event's owner thread (the one that constructed it) raises without taking a lock over handlers
+// stored side by side; connections made while any raise runs, or from other threads, are queued and
+// moved in by the owner once no raise runs. A raise from another thread lists the handlers under the
+// lock and holds their storage in place until it ends.
 //
 // The handler state is allocated by the first Connect, so an event nobody listens to costs no
 // allocation: data types hold many events (every observable value has three) that are rarely used.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,15 +27,16 @@ namespace Engine {
 
 namespace detail {
 
-struct SlotBase {
-  std::atomic<bool> connected{true};
-  virtual ~SlotBase() = default;
-};
+// Its address identifies the running thread: a plain thread-local read, cheaper on the raise path
+// than asking the thread library for the thread's id.
+inline thread_local const char threadMarker = 0;
+inline const void* CurrentThread() { return &threadMarker; }
 
 class EventStateBase {
  public:
   virtual ~EventStateBase() = default;
-  virtual void Remove(const std::shared_ptr<SlotBase>& slot) = 0;
+  virtual void Remove(std::uint64_t id) = 0;
+  virtual bool Contains(std::uint64_t id) const = 0;
 };
 
 }  // namespace detail
@@ -43,26 +46,21 @@ class EventStateBase {
 class Connection {
  public:
   Connection() = default;
-  Connection(std::weak_ptr<detail::EventStateBase> state, std::weak_ptr<detail::SlotBase> slot)
-      : state_(std::move(state)), slot_(std::move(slot)) {}
+  Connection(std::weak_ptr<detail::EventStateBase> state, std::uint64_t id) : state_(std::move(state)), id_(id) {}
 
   void Disconnect() {
-    auto slot = slot_.lock();
-    if (!slot) return;
-    slot->connected.store(false, std::memory_order_release);
-    if (auto state = state_.lock()) state->Remove(slot);
-    slot_.reset();
+    if (auto state = state_.lock()) state->Remove(id_);
     state_.reset();
   }
 
   bool Connected() const {
-    auto slot = slot_.lock();
-    return slot && slot->connected.load(std::memory_order_acquire) && !state_.expired();
+    auto state = state_.lock();
+    return state && state->Contains(id_);
   }
 
  private:
   std::weak_ptr<detail::EventStateBase> state_;
-  std::weak_ptr<detail::SlotBase> slot_;
+  std::uint64_t id_ = 0;
 };
 
 // Disconnects its subscription when it dies. Move-only.
@@ -131,11 +129,9 @@ class Event {
   ~Event() { Release(); }
 
   Connection Connect(Handler handler) {
-    auto slot = std::make_shared<Slot>();
-    slot->handler = std::move(handler);
     State& state = EnsureState();
-    state.Add(slot);
-    return Connection(state.self, slot);
+    const std::uint64_t id = state.Add(std::move(handler));
+    return Connection(state.self, id);
   }
   Connection operator+=(Handler handler) { return Connect(std::move(handler)); }
 
@@ -157,29 +153,20 @@ class Event {
   void Raise(CallArgs&&... args) const {
     State* s = state_.load(std::memory_order_acquire);
     if (!s) return;
-    if (std::this_thread::get_id() != s->owner) {
-      RaiseFromOtherThread(*s, std::forward<CallArgs>(args)...);
+    if (detail::CurrentThread() != s->owner) [[unlikely]] {
+      RaiseFromOtherThread(*s, args...);
       return;
     }
-    if (s->pending.load(std::memory_order_acquire)) s->ApplyPending();
-    const std::size_t count = s->slots.size();
+    if (s->pending.load(std::memory_order_acquire)) [[unlikely]] {
+      RaiseWithQueued(*s, args...);
+      return;
+    }
     ++s->raiseDepth;
-    for (std::size_t i = 0; i < count && !s->destroyed; ++i) {
-      Slot* slot = s->slots[i].get();
-      if (!slot->connected.load(std::memory_order_relaxed)) continue;
-      try {
-        slot->handler(args...);
-      } catch (...) {
-        Diagnostics::ReportCurrentException("event handler");
-      }
-    }
-    if (--s->raiseDepth == 0) {
-      if (s->destroyed) {
-        auto release = std::move(s->keepAlive);  // frees the state; `s` is dead below
-        return;
-      }
-      if (s->needsCompaction) s->Compact();
-    }
+    // Nothing reshapes the vector while a raise runs, so its elements stay put.
+    for (const Slot* slot = s->slots.data(), *end = slot + s->slots.size(); slot != end; ++slot) Call(*slot, args...);
+    --s->raiseDepth;
+    // Set by handlers that disconnected, connected or destroyed the event.
+    if (s->pending.load(std::memory_order_acquire)) [[unlikely]] FinishRaise(s);
   }
   template <typename... CallArgs>
   void operator()(CallArgs&&... args) const {
@@ -187,98 +174,167 @@ class Event {
   }
 
  private:
-  struct Slot : detail::SlotBase {
+  struct Slot {
+    Slot(std::uint64_t slotId, Handler slotHandler) : id(slotId), handler(std::move(slotHandler)) {}
+    Slot(Slot&& other) noexcept
+        : id(other.id), connected(other.connected.load(std::memory_order_relaxed)), handler(std::move(other.handler)) {}
+    Slot& operator=(Slot&& other) noexcept {
+      id = other.id;
+      connected.store(other.connected.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      handler = std::move(other.handler);
+      return *this;
+    }
+
+    std::uint64_t id;
+    mutable std::atomic<bool> connected{true};  // the only field that changes once connected
     Handler handler;
   };
 
   struct State : detail::EventStateBase {
-    explicit State(std::thread::id ownerThread) : owner(ownerThread) {}
-    std::thread::id owner;
-    std::weak_ptr<State> self;             // what connections hold
-    std::shared_ptr<State> keepAlive;      // the event's own reference, dropped when the event dies
-    // Owner-only reads; every write holds `mutex`.
-    std::vector<std::shared_ptr<Slot>> slots;
-    int raiseDepth = 0;
+    explicit State(const void* ownerThread) : owner(ownerThread) {}
+    const void* owner;
+    std::weak_ptr<State> self;         // what connections hold
+    std::shared_ptr<State> keepAlive;  // the event's own reference, dropped when the event dies
+    // Sorted by id. The owner reads it without the lock; every write holds `mutex`, and it changes
+    // shape (grows, shrinks, moves) only in Settle, on the owner, while no raise runs anywhere.
+    std::vector<Slot> slots;
+    int raiseDepth = 0;  // the owner's raises in progress
     bool destroyed = false;
-    bool needsCompaction = false;
-    // Changes from other threads, applied by the owner.
     mutable std::mutex mutex;
+    // Set while `added` is not empty or a disconnected slot awaits removal.
     std::atomic<bool> pending{false};
-    std::vector<std::shared_ptr<Slot>> pendingAdds;
-    bool pendingRemoves = false;
+    // Guarded by `mutex`. Connections made while `slots` may not change shape, in id order and all
+    // newer than those in `slots`; heap-held so a running raise may point at them.
+    std::vector<std::unique_ptr<Slot>> added;
+    int otherRaises = 0;  // raises in progress on other threads
+    std::uint64_t nextId = 1;
 
-    bool OnOwner() const { return std::this_thread::get_id() == owner; }
+    bool CanReshapeLocked() const { return detail::CurrentThread() == owner && raiseDepth == 0 && otherRaises == 0; }
 
-    void Add(std::shared_ptr<Slot> slot) {
+    std::uint64_t Add(Handler handler) {
       std::lock_guard lock(mutex);
-      if (OnOwner()) {
-        ApplyPendingLocked();
-        slots.push_back(std::move(slot));
+      const std::uint64_t id = nextId++;
+      if (CanReshapeLocked()) {
+        SettleLocked();
+        slots.emplace_back(id, std::move(handler));
       } else {
-        pendingAdds.push_back(std::move(slot));
+        added.push_back(std::make_unique<Slot>(id, std::move(handler)));
         pending.store(true, std::memory_order_release);
       }
+      return id;
     }
 
-    void Remove(const std::shared_ptr<detail::SlotBase>&) override {
-      // The slot's flag is already cleared; only its storage remains to reclaim.
+    void Remove(std::uint64_t id) override {
       std::lock_guard lock(mutex);
-      if (OnOwner() && raiseDepth == 0) {
-        ApplyPendingLocked();
-        CompactLocked();
-      } else if (OnOwner()) {
-        needsCompaction = true;
-      } else {
-        pendingRemoves = true;
-        pending.store(true, std::memory_order_release);
-      }
+      const Slot* slot = FindLocked(id);
+      if (!slot) return;
+      slot->connected.store(false, std::memory_order_release);
+      pending.store(true, std::memory_order_release);
+      if (CanReshapeLocked()) SettleLocked();
+    }
+
+    bool Contains(std::uint64_t id) const override {
+      std::lock_guard lock(mutex);
+      const Slot* slot = FindLocked(id);
+      return slot && slot->connected.load(std::memory_order_relaxed);
     }
 
     void Clear() {
       std::lock_guard lock(mutex);
-      for (auto& s : slots) s->connected.store(false, std::memory_order_release);
-      for (auto& s : pendingAdds) s->connected.store(false, std::memory_order_release);
-      pendingAdds.clear();
-      if (OnOwner() && raiseDepth == 0) {
-        slots.clear();
-      } else if (OnOwner()) {
-        needsCompaction = true;
-      } else {
-        pendingRemoves = true;
-        pending.store(true, std::memory_order_release);
-      }
+      for (const Slot& s : slots) s.connected.store(false, std::memory_order_release);
+      for (const auto& s : added) s->connected.store(false, std::memory_order_release);
+      pending.store(true, std::memory_order_release);
+      if (CanReshapeLocked()) SettleLocked();
     }
 
     std::size_t Count() const {
       std::lock_guard lock(mutex);
       std::size_t n = 0;
-      for (auto& s : slots) n += s->connected.load(std::memory_order_relaxed) ? 1 : 0;
-      for (auto& s : pendingAdds) n += s->connected.load(std::memory_order_relaxed) ? 1 : 0;
+      for (const Slot& s : slots) n += s.connected.load(std::memory_order_relaxed) ? 1 : 0;
+      for (const auto& s : added) n += s->connected.load(std::memory_order_relaxed) ? 1 : 0;
       return n;
     }
 
-    void ApplyPending() {
-      std::lock_guard lock(mutex);
-      ApplyPendingLocked();
+    const Slot* FindLocked(std::uint64_t id) const {
+      auto inSlots = std::lower_bound(slots.begin(), slots.end(), id,
+                                      [](const Slot& s, std::uint64_t wanted) { return s.id < wanted; });
+      if (inSlots != slots.end() && inSlots->id == id) return &*inSlots;
+      auto inAdded = std::lower_bound(added.begin(), added.end(), id,
+                                      [](const std::unique_ptr<Slot>& s, std::uint64_t wanted) { return s->id < wanted; });
+      if (inAdded != added.end() && (*inAdded)->id == id) return inAdded->get();
+      return nullptr;
     }
-    void ApplyPendingLocked() {
+
+    void Settle() {
+      std::lock_guard lock(mutex);
+      if (CanReshapeLocked()) SettleLocked();
+    }
+    // Drops disconnected slots and moves the queued ones behind the rest, keeping the order.
+    void SettleLocked() {
       if (!pending.load(std::memory_order_relaxed)) return;
-      for (auto& s : pendingAdds) slots.push_back(std::move(s));
-      pendingAdds.clear();
-      if (pendingRemoves && raiseDepth == 0) CompactLocked();
-      else if (pendingRemoves) needsCompaction = true;
-      pendingRemoves = false;
+      std::erase_if(slots, [](const Slot& s) { return !s.connected.load(std::memory_order_relaxed); });
+      for (auto& s : added) {
+        if (s->connected.load(std::memory_order_relaxed)) slots.push_back(std::move(*s));
+      }
+      added.clear();
       pending.store(false, std::memory_order_release);
     }
-    void Compact() {
-      std::lock_guard lock(mutex);
-      CompactLocked();
-    }
-    void CompactLocked() {
-      std::erase_if(slots, [](const std::shared_ptr<Slot>& s) { return !s->connected.load(std::memory_order_relaxed); });
-      needsCompaction = false;
-    }
   };
+
+  template <typename... CallArgs>
+  static void Call(const Slot& slot, CallArgs&... args) {
+    if (!slot.connected.load(std::memory_order_acquire)) return;
+    try {
+      slot.handler(args...);
+    } catch (...) {
+      Diagnostics::ReportCurrentException("event handler");
+    }
+  }
+
+  // An owner's raise while changes are queued: those that may be applied are, and the connections
+  // still queued (the raise is nested in another, or another thread raises) run after the rest.
+  template <typename... CallArgs>
+  [[gnu::noinline]] static void RaiseWithQueued(State& state, CallArgs&... args) {
+    if (state.raiseDepth == 0) state.Settle();
+    std::vector<const Slot*> queued;
+    {
+      std::lock_guard lock(state.mutex);
+      for (const auto& s : state.added) queued.push_back(s.get());
+    }
+    ++state.raiseDepth;
+    const std::size_t count = state.slots.size();
+    for (std::size_t i = 0; i < count; ++i) Call(state.slots[i], args...);
+    for (const Slot* s : queued) Call(*s, args...);
+    --state.raiseDepth;
+    if (state.pending.load(std::memory_order_acquire)) FinishRaise(&state);
+  }
+
+  [[gnu::noinline]] static void FinishRaise(State* state) {
+    if (state->raiseDepth > 0) return;  // the outermost raise finishes
+    if (state->destroyed) {
+      auto release = std::move(state->keepAlive);  // frees the state
+      return;
+    }
+    state->Settle();
+  }
+
+  template <typename... CallArgs>
+  [[gnu::noinline]] static void RaiseFromOtherThread(State& state, CallArgs&... args) {
+    std::shared_ptr<State> hold;  // a handler may destroy the event
+    std::vector<const Slot*> snapshot;
+    {
+      std::lock_guard lock(state.mutex);
+      hold = state.self.lock();
+      if (!hold) return;
+      snapshot.reserve(state.slots.size() + state.added.size());
+      for (const Slot& s : state.slots) snapshot.push_back(&s);
+      for (const auto& s : state.added) snapshot.push_back(s.get());
+      ++state.otherRaises;  // keeps the snapshot's slots in place
+    }
+    for (const Slot* s : snapshot) Call(*s, args...);
+    std::lock_guard lock(state.mutex);
+    --state.otherRaises;
+  }
 
   // The first Connect creates the state; connections from several threads at once agree on one.
   State& EnsureState() {
@@ -297,33 +353,17 @@ class Event {
   void Release() {
     State* s = state_.exchange(nullptr, std::memory_order_acq_rel);
     if (!s) return;
-    // Destroyed by one of its own handlers: the running raise keeps the state alive and frees it.
-    if (s->raiseDepth > 0 && std::this_thread::get_id() == s->owner) {
+    // Destroyed by one of its own handlers: the running raise calls no further handler, then
+    // frees the state.
+    if (detail::CurrentThread() == s->owner && s->raiseDepth > 0) {
       s->destroyed = true;
+      s->Clear();  // also marks the change the raise looks for when it ends
       return;
     }
     auto release = std::move(s->keepAlive);
   }
 
-  template <typename... CallArgs>
-  void RaiseFromOtherThread(State& state, CallArgs&&... args) const {
-    std::vector<std::shared_ptr<Slot>> snapshot;
-    {
-      std::lock_guard lock(state.mutex);
-      snapshot = state.slots;
-      snapshot.insert(snapshot.end(), state.pendingAdds.begin(), state.pendingAdds.end());
-    }
-    for (auto& slot : snapshot) {
-      if (!slot->connected.load(std::memory_order_acquire)) continue;
-      try {
-        slot->handler(args...);
-      } catch (...) {
-        Diagnostics::ReportCurrentException("event handler");
-      }
-    }
-  }
-
-  std::thread::id owner_ = std::this_thread::get_id();
+  const void* owner_ = detail::CurrentThread();
   std::atomic<State*> state_{nullptr};  // owned by its own keepAlive while the event lives
 };
 

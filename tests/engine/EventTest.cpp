@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,69 @@ TEST(Event, RaiseUsesSnapshotOfHandlers) {
   log.clear();
   e.Raise();
   EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
+}
+
+// Enough connections to outgrow the handler storage while the connecting handler still runs.
+constexpr int kManyHandlers = 40;
+
+TEST(Event, NestedRaiseSeesHandlersConnectedBeforeItBegan) {
+  Event<int> e;
+  std::vector<std::string> log;
+  e.Connect([&](int depth) {
+    log.push_back("outer" + std::to_string(depth));
+    if (depth > 0) return;
+    for (int i = 0; i < kManyHandlers; ++i) {
+      e.Connect([&log, i](int d) {
+        if (i == 0) log.push_back("added" + std::to_string(d));
+      });
+    }
+    e.Raise(1);
+    log.push_back("outer-end");
+  });
+  e.Raise(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer0", "outer1", "added1", "outer-end"}));
+  log.clear();
+  e.Raise(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer2", "added2"}));
+  EXPECT_EQ(e.HandlerCount(), 1u + kManyHandlers);
+}
+
+TEST(Event, OwnerChangesHandlersWhileAnotherThreadRaises) {
+  Event<> e;
+  std::latch entered(1);
+  std::latch resume(1);
+  std::atomic<bool> blockOnce{true};
+  std::atomic<int> firstCalls{0};
+  std::atomic<int> secondCalls{0};
+  std::atomic<int> addedCalls{0};
+  e.Connect([&] {
+    ++firstCalls;
+    if (blockOnce.exchange(false)) {
+      entered.count_down();
+      resume.wait();
+    }
+  });
+  Connection second = e.Connect([&] { ++secondCalls; });
+  std::thread other([&] { e.Raise(); });
+  entered.wait();  // the other thread's raise is inside the first handler
+
+  std::vector<ScopedConnection> added;
+  for (int i = 0; i < kManyHandlers; ++i) added.emplace_back(e.Connect([&] { ++addedCalls; }));
+  EXPECT_TRUE(added.back().Connected());
+  second.Disconnect();
+  e.Raise();
+  EXPECT_EQ(firstCalls.load(), 2);
+  EXPECT_EQ(addedCalls.load(), kManyHandlers);
+  EXPECT_EQ(secondCalls.load(), 0);
+
+  resume.count_down();
+  other.join();
+  EXPECT_EQ(secondCalls.load(), 0);              // disconnected before its turn
+  EXPECT_EQ(addedCalls.load(), kManyHandlers);  // connected after that raise began
+  e.Raise();
+  EXPECT_EQ(firstCalls.load(), 3);
+  EXPECT_EQ(addedCalls.load(), 2 * kManyHandlers);
+  EXPECT_EQ(e.HandlerCount(), 1u + kManyHandlers);
 }
 
 TEST(Event, ScopedConnectionDisconnectsOnDestruction) {
