@@ -30,7 +30,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
       continue;
     }
     const std::size_t length = Utf8SequenceLength(text, i);
-    const char32_t c = length == 1 && byte >= 0x80 ? char32_t{0xFFFD} : DecodeUtf8(text, i, length);
+    // A stray byte passes through unchanged: writing each as U+FFFD would make two distinct keys one,
+    // and the written text would no longer read back.
+    if (length == 1 && byte >= 0x80) {
+      ++i;
+      continue;
+    }
+    const char32_t c = DecodeUtf8(text, i, length);
     const char* named = c == '\b' ? "\\b" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\f' ? "\\f"
                       : c == '\r' ? "\\r" : c == '"'  ? "\\\"" : c == '\\' ? "\\\\" : nullptr;
     if (!named && !NeedsUnicodeEscape(c)) {

@@ -102,3 +102,13 @@ TEST(JsonNumberGrammar, AcceptsExactlyJsonNumbers) {
     EXPECT_FALSE(JsonUtility::IsValidJsonNumber(text)) << text;
   }
 }
+
+// Bytes that form no UTF-8 sequence are written as they are, so distinct keys stay distinct and the
+// written text reads back to the same text.
+TEST(JsonWriterStrayBytes, DistinctStrayByteKeysStayDistinct) {
+  using Halvorn::Serialization::Json::Json;
+  const std::string input = "{\"\x9d\":1,\"\xe1\":2}";
+  const std::string written = Json::GetJsonFromPropertyTree(*Json::GetPropertyTreeFromJson(input));
+  EXPECT_EQ(written, input);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*Json::GetPropertyTreeFromJson(written)), written);
+}
