@@ -68,8 +68,10 @@ void MainLoop::RunFrame(const PlatformEvents& events) {
   }
   Guarded("Update", [&] { frameSystem_.Update(); });
   Guarded("LateUpdate", [&] { frameSystem_.LateUpdate(); });
-  if (host_) Guarded("Render", [&] { host_->Render(); });
+  Guarded("PreRender", [&] { frameSystem_.PreRender(); });
+  Guarded("Render", [&] { frameSystem_.Render(); });
   Guarded("EndOfFrame", [&] { frameSystem_.EndOfFrame(); });
+  if (host_) Guarded("Present", [&] { host_->Render(); });
 }
 
 std::int64_t MainLoop::RunFrames(std::int64_t count) {

@@ -10,15 +10,29 @@
 //      times are published through Time.
 //   3. Input begins the frame: last frame's went-down/up flags clear, then the window's events
 //      and the input script's events for this frame number apply, in that order.
-//   4. FixedUpdate, once per fixed step due (none, one or several), with Time::InFixedStep() set.
-//   5. Update.
-//   6. LateUpdate.
-//   7. Render (window host only).
-//   8. EndOfFrame (deferred destruction and other end-of-frame work of the frame system).
-//   9. The run ends if Quit() or Application::Quit() was called, the frame limit is reached or
+//   4. Each fixed step due (none, one or several), with Time::InFixedStep() set:
+//        a. Start of components enabled since the last pass,
+//        b. FixedUpdate,
+//        c. the Simulation slot (physics steps and hands out its contacts),
+//        d. routines waiting for the fixed step.
+//   5. Update: scene loads and unloads asked for in an earlier frame, Start of new components,
+//      Update, then routines waiting for the next frame, for time or for a condition.
+//   6. The Motion slot (tweens, delayed calls).
+//   7. LateUpdate.
+//   8. Deferred destruction: objects and components destroyed so far in this frame get OnDisable
+//      and OnDestroy and are freed, so nothing destroyed is drawn. (They left the engine systems'
+//      lists when they were destroyed or deactivated.)
+//   9. The pre-render slots, in this order: Interpolation (draw-only poses), Particles (particles
+//      and trails), LayoutGroups, RectTransforms, CanvasBatching, TextureUploads.
+//  10. The Render slot, headless too: the renderer draws to whatever device it has.
+//  11. End of frame: routines waiting for it, then what was destroyed since step 8 (by render
+//      hooks or those routines) goes.
+//  12. The window presents the frame (window host only).
+//  13. The run ends if Quit() or Application::Quit() was called, the frame limit is reached or
 //      the end condition holds; the frame system then gets ApplicationQuit, once, and no further
 //      frame runs.
-// An exception escaping a phase is reported through Diagnostics; the frame goes on.
+// Steps 4 to 11 are the frame system's (the scene system runs the slots, see FrameSlots.h). An
+// exception escaping a phase is reported through Diagnostics; the frame goes on.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +55,7 @@ enum class LoopEnd { NotEnded, QuitRequested, PlatformQuit, FrameLimit, EndCondi
 
 class MainLoop {
  public:
-  // Without a host the loop runs headless: nothing is polled or rendered.
+  // Without a host the loop runs headless: nothing is polled or presented (the render phase runs).
   MainLoop(IFrameSystem& frameSystem, IClock& clock, LoopSettings settings = {}, IPlatformHost* host = nullptr);
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 // What the main loop needs from the platform it runs on: the events since the last frame, and a
-// place to draw. A headless run has no host.
+// place to show the frame. A headless run has no host.
 
 #include <vector>
 
@@ -35,7 +35,7 @@ class IPlatformHost {
   virtual ~IPlatformHost() = default;
   // Appends what happened since the last call.
   virtual void PollEvents(PlatformEvents& events) = 0;
-  // Draws and presents the frame.
+  // Shows the frame the render phase drew: last in the frame.
   virtual void Render() = 0;
 };
 

@@ -12,8 +12,11 @@
 //   OnDestroy    once, at the end of the frame it was destroyed in (only if Awake ran)
 //   OnApplicationPause / OnApplicationFocus / OnApplicationQuit, to enabled components of active
 //   objects when the platform reports them.
+//   OnCollision* / OnTrigger*  contacts of the object's colliders, from the physics system after
+//   a simulation step, to the components that override one of them.
 //
 // Only the per-frame callbacks a type overrides cost anything per frame (see ComponentTraits.h).
+// Engine systems keep their own lists of enabled components (see SystemList.h).
 // Components are created through GameObject::AddComponent<T>(); a type with a copy constructor
 // clones itself for Instantiate, other types override Clone().
 
@@ -24,6 +27,7 @@
 #include "engine/scene/ComponentTraits.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SystemListRegistry.h"
 
 namespace Engine {
 
@@ -68,6 +72,15 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  // Whether the component's type overrides a contact callback.
+  bool HandlesContacts() const { return (phases_ & kHandlesContactsBit) != 0; }
 
   // A copy for Instantiate, not yet attached; null when the type cannot be copied.
   virtual std::unique_ptr<Component> Clone() const;
@@ -82,6 +95,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Lifecycle;
   friend class SceneManager;
+  friend class SystemListRegistry;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
   GameObject* gameObject_ = nullptr;
@@ -94,6 +108,7 @@ class Component : public Object {
   Cloner cloner_ = nullptr;
   // Positions in the lifecycle's lists (one per frame phase, then the start list); -1 when not listed.
   std::array<int, kFramePhaseCount + 1> listSlot_{-1, -1, -1, -1};
+  detail::SystemListsOfKind* systemLists_ = nullptr;  // set when it first joins or leaves a system list
 };
 
 }  // namespace Engine

@@ -58,7 +58,7 @@ class GameObject final : public Object {
         return std::make_unique<T>(static_cast<const T&>(c));
       };
     }
-    Attach(std::move(component), PhasesOf<T>(), cloner);
+    Attach(std::move(component), TraitsOf<T>(), cloner);
     return ref;
   }
 

@@ -74,6 +74,7 @@ void Lifecycle::EnabledChanged(Component& c) {
 
 void Lifecycle::Withdraw(Component& c) {
   Unlist(c);
+  systemLists_.Left(c);
   routines_.StopAll(c);
 }
 
@@ -145,6 +146,7 @@ void Lifecycle::Enable(Component& c) {
   c.enableDelivered_ = true;
   Guarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.enableDelivered_ || c.destroyRequested_) return;
+  systemLists_.Joined(c);
   if (c.started_) List(c);
   else starts_.Add(c);
 }
@@ -152,6 +154,7 @@ void Lifecycle::Enable(Component& c) {
 void Lifecycle::Disable(Component& c) {
   c.enableDelivered_ = false;
   Unlist(c);
+  systemLists_.Left(c);
   Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

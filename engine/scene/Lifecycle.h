@@ -6,7 +6,9 @@
 // An object is live when it is active in its hierarchy, not marked for destruction, and its scene
 // is loaded. Live objects' components have had Awake and (when enabled) OnEnable; a component
 // enters the frame lists after its Start, and leaves them on OnDisable or a destroy request. A
-// component's routines stop when its object stops being live.
+// component's routines stop when its object stops being live. Engine systems' lists (SystemList.h)
+// gain a component once its OnEnable ran and lose it on disable or a destroy request, before any
+// callback of game code.
 
 #include <functional>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/scene/ComponentList.h"
 #include "engine/scene/ComponentTraits.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SystemListRegistry.h"
 
 namespace Engine {
 
@@ -44,6 +47,7 @@ class Lifecycle {
 
   std::size_t ListedCount(FramePhase phase) const { return phases_[static_cast<int>(phase)].Size(); }
   RoutineScheduler& Routines() { return routines_; }
+  SystemListRegistry& SystemLists() { return systemLists_; }
 
  private:
   void Awaken(Component& c);
@@ -55,6 +59,7 @@ class Lifecycle {
   ComponentList phases_[kFramePhaseCount] = {ComponentList(0), ComponentList(1), ComponentList(2)};
   ComponentList starts_{kFramePhaseCount};
   RoutineScheduler routines_;
+  SystemListRegistry systemLists_;
 };
 
 // Depth-first, pre-order list of `root` and its descendants.

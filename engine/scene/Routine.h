@@ -12,7 +12,8 @@
 //   lamp.StartRoutine(Blink(lamp));
 //
 //   co_yield nullptr / NextFrame{}     after the next frame's Update
-//   co_yield EndOfFrame{}              at the end of this frame, before destroyed objects go
+//   co_yield EndOfFrame{}              at the end of this frame, after the render phase (objects
+//                                      destroyed before rendering are gone by then)
 //   co_yield NextFixedStep{}           after the next fixed step's FixedUpdate
 //   co_yield WaitForSeconds{s}         after Update once s seconds of game time have passed
 //   co_yield WaitForSecondsRealtime{s} the same in unscaled time

@@ -233,6 +233,7 @@ std::vector<GameObject*> SceneManager::AllRoots() const {
 void SceneManager::FixedUpdate() {
   lifecycle_.RunStarts();
   lifecycle_.RunPhase(FramePhase::FixedUpdate);
+  slots_.Run(FrameSlot::Simulation);
   lifecycle_.Routines().AfterFixedStep();
 }
 
@@ -242,9 +243,18 @@ void SceneManager::Update() {
   lifecycle_.RunStarts();
   lifecycle_.RunPhase(FramePhase::Update);
   lifecycle_.Routines().AfterUpdate();
+  slots_.Run(FrameSlot::Motion);
 }
 
 void SceneManager::LateUpdate() { lifecycle_.RunPhase(FramePhase::LateUpdate); }
+
+void SceneManager::PreRender() {
+  ProcessDestroyQueues();
+  FreeBuried();
+  slots_.RunRange(FrameSlot::Interpolation, FrameSlot::TextureUploads);
+}
+
+void SceneManager::Render() { slots_.Run(FrameSlot::Render); }
 
 void SceneManager::EndOfFrame() {
   lifecycle_.Routines().AtEndOfFrame();
@@ -252,6 +262,16 @@ void SceneManager::EndOfFrame() {
   FreeBuried();
   ++frame_;
 }
+
+void SceneManager::AddSystemList(SystemListBase& list) {
+  std::vector<Component*> live;
+  for (const auto& object : objects_)
+    if (!object->buried_)
+      for (const auto& c : object->components_) live.push_back(c.get());
+  lifecycle_.SystemLists().Add(list, live);
+}
+
+void SceneManager::RemoveSystemList(SystemListBase& list) { lifecycle_.SystemLists().Remove(list); }
 
 void SceneManager::ApplicationPause(bool paused) {
   lifecycle_.Broadcast(AllRoots(), "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });

@@ -2,15 +2,19 @@
 // The scene system: owns every scene and object, loads scenes by name from a scene source, and
 // drives the component callbacks as the main loop's frame system.
 //
-// Per frame (see engine/loop/FrameSystem.h):
-//   FixedUpdate (0..n times)  pending Starts, FixedUpdate of every started component, routines
-//                             waiting for a fixed step
+// Per frame (the whole order, with the platform's part, is on MainLoop):
+//   FixedUpdate (0..n times)  pending Starts, FixedUpdate of every started component, the
+//                             Simulation slot, routines waiting for a fixed step
 //   Update                    asynchronous loads/unloads asked for in an earlier frame, pending
-//                             Starts, Update, then routines waiting for a frame or for time
+//                             Starts, Update, routines waiting for a frame or for time, then the
+//                             Motion slot
 //   LateUpdate                LateUpdate
-//   EndOfFrame                routines waiting for the end of the frame; then objects and
-//                             components destroyed this frame get OnDisable and OnDestroy and are
-//                             freed (handles to them read null from then on)
+//   PreRender                 objects and components destroyed so far get OnDisable and OnDestroy
+//                             and are freed (handles to them read null from then on); then the
+//                             pre-render slots, Interpolation to TextureUploads
+//   Render                    the Render slot
+//   EndOfFrame                routines waiting for the end of the frame; then what was destroyed
+//                             since PreRender goes the same way
 //
 // A scene load builds the new scene without callbacks; on success (single mode) the other scenes
 // are unloaded first, so their OnDisable/OnDestroy run before the new scene's Awake. Then Awake and
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/loop/FrameSlots.h"
 #include "engine/loop/FrameSystem.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/CloneReferences.h"
@@ -40,6 +45,7 @@ namespace Engine {
 class Component;
 class GameObject;
 class Object;
+class SystemListBase;
 class Transform;
 struct SceneRecord;
 
@@ -100,10 +106,19 @@ class SceneManager final : public IFrameSystem {
   std::vector<GameObject*> AllRoots() const;
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // --- Engine systems
+  // The slots of the frame where engine systems run (see FrameSlots.h).
+  FrameSlots& Slots() { return slots_; }
+  // Called by SystemList itself.
+  void AddSystemList(SystemListBase& list);
+  void RemoveSystemList(SystemListBase& list);
+
   // --- Frame system
   void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
+  void PreRender() override;
+  void Render() override;
   void EndOfFrame() override;
   void ApplicationPause(bool paused) override;
   void ApplicationFocus(bool focused) override;
@@ -141,6 +156,7 @@ class SceneManager final : public IFrameSystem {
   static SceneManager* current_;
   SceneManager* previous_ = nullptr;
 
+  FrameSlots slots_;
   Lifecycle lifecycle_;
   std::shared_ptr<ISceneSource> source_;
   std::vector<std::unique_ptr<SceneRecord>> records_;

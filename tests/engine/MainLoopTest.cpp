@@ -40,6 +40,8 @@ class RecordingFrameSystem : public IFrameSystem {
     if (onUpdate) onUpdate();
   }
   void LateUpdate() override { Record("LateUpdate"); }
+  void PreRender() override { Record("PreRender"); }
+  void Render() override { Record("Render"); }
   void EndOfFrame() override {
     Record("EndOfFrame");
     fixedStepsPerFrame.push_back(0);
@@ -56,7 +58,7 @@ class RecordingFrameSystem : public IFrameSystem {
   void Record(const std::string& what) { log.push_back(std::to_string(Time::FrameCount()) + ":" + what); }
 };
 
-// A host that hands out queued events and counts renders.
+// A host that hands out queued events and records when it presents.
 class FakeHost : public IPlatformHost {
  public:
   PlatformEvents next;
@@ -67,7 +69,7 @@ class FakeHost : public IPlatformHost {
     next.Clear();
   }
   void Render() override {
-    if (log) log->log.push_back(std::to_string(Time::FrameCount()) + ":Render");
+    if (log) log->log.push_back(std::to_string(Time::FrameCount()) + ":Present");
   }
 };
 
@@ -186,9 +188,10 @@ TEST_F(MainLoopTest, PhasesRunInOrderWithNoticesBetweenFrames) {
   EXPECT_FALSE(loop.Step());
 
   const std::vector<std::string> expected = {
-      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate",  "1:Update",
-      "1:LateUpdate",   "1:Render",      "1:EndOfFrame",  "1:Pause(false)", "2:FixedUpdate",
-      "2:Update",       "2:LateUpdate",  "2:Render",      "2:EndOfFrame",   "2:Quit",
+      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate", "1:Update",      "1:LateUpdate",
+      "1:PreRender",    "1:Render",      "1:EndOfFrame",  "1:Present",     "1:Pause(false)", "2:FixedUpdate",
+      "2:Update",       "2:LateUpdate",  "2:PreRender",   "2:Render",      "2:EndOfFrame",  "2:Present",
+      "2:Quit",
   };
   EXPECT_EQ(frames_.log, expected);
   EXPECT_EQ(loop.EndReason(), LoopEnd::PlatformQuit);

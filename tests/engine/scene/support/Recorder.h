@@ -46,6 +46,8 @@ inline void Frame(Engine::SceneManager& scenes, int fixedSteps = 1) {
   for (int i = 0; i < fixedSteps; ++i) scenes.FixedUpdate();
   scenes.Update();
   scenes.LateUpdate();
+  scenes.PreRender();
+  scenes.Render();
   scenes.EndOfFrame();
 }
 
