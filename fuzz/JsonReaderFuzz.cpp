@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/Json.h"
-#include "framework/core/JsonException.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/json/JsonException.h"
 
 using Halvorn::Serialization::Json::InvalidJsonFormatException;
 using Halvorn::Serialization::Json::Json;

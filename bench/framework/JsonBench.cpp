@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework/core/Json.h"
+#include "framework/core/json/Json.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/LoggerOutputConfig.h"
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/JsonValue.h"
+#include "engine/core/DataFileJson.h"
 
 namespace Engine {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/JsonValue.h"
+#include "engine/core/DataFileJson.h"
 #include "engine/scene/SceneFile.h"
 
 namespace Engine {

@@ -6,8 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/core/ConfigTools.h"
-#include "framework/core/Log.h"
+#include "framework/core/config/ConfigTools.h"
+#include "framework/core/logging/Log.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/CoreInitializer.h"
 #include "framework/core/services/IActivityService.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Diagnostics.h"
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn {
 

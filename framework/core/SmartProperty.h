@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
-#include "framework/core/NumberFormat.h"
+#include "framework/core/text/NumberFormat.h"
 
 namespace Halvorn {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/prefs/Preferences.h"
-#include "framework/core/ConfigHash.h"
-#include "framework/core/CryptographyUtility.h"
+#include "framework/core/config/ConfigHash.h"
+#include "framework/core/ids/CryptographyUtility.h"
 
 namespace App {
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "framework/core/Json.h"
-#include "framework/core/JsonException.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/json/JsonException.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "framework/core/activity/ActivityConfig.h"
 
-#include "framework/core/Json.h"
+#include "framework/core/json/Json.h"
 
 namespace Halvorn {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn {
 

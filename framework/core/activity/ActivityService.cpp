@@ -5,7 +5,7 @@
 
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn {
 namespace {

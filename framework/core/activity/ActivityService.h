@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "framework/core/PropertyTree.h"
-#include "framework/core/Semaphore.h"
+#include "framework/core/json/PropertyTree.h"
+#include "framework/core/threads/Semaphore.h"
 #include "framework/core/activity/ActivityConfig.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/AsyncCoreService.h"

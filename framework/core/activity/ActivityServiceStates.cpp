@@ -1,7 +1,7 @@
 // The activity service's part with a state machine: the activity state is entered once the state
 // machine can take it, its activation shows the window, and a state switch ends the waits.
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/activity/ActivityService.h"
 
 namespace Halvorn {

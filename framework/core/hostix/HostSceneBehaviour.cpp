@@ -1,6 +1,6 @@
 #include "framework/core/hostix/HostSceneBehaviour.h"
 
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/threads/ThreadUtility.h"
 
 namespace Halvorn::Hostix {
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Log.h"
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/threads/ThreadUtility.h"
 
 namespace Halvorn::Hostix {
 namespace {

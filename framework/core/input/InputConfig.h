@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn::Input {
 

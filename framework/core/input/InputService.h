@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/scene/Handle.h"
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/IInputService.h"
 

@@ -1,6 +1,6 @@
 #include "framework/core/loggerconfig/BuildFilterSettings.h"
 
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 
 namespace Halvorn::FilteredLoggerConfigurator {
 

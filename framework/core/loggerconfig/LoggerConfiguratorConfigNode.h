@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/ConfigNode.h"
+#include "framework/core/config/ConfigNode.h"
 #include "framework/core/loggerconfig/BuildFilterSettings.h"
 #include "framework/core/loggerconfig/CategoryGroup.h"
 #include "framework/core/logging/LoggerOutputConfig.h"

@@ -1,7 +1,7 @@
 #include "framework/core/loggerconfig/LoggerConfiguratorOutputLoader.h"
 
-#include "framework/core/Config.h"
-#include "framework/core/ConfigTools.h"
+#include "framework/core/config/Config.h"
+#include "framework/core/config/ConfigTools.h"
 
 namespace Halvorn::FilteredLoggerConfigurator {
 namespace {

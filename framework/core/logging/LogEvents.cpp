@@ -1,6 +1,6 @@
 #include "framework/core/logging/LogEvents.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::FilteredLogger {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/core/CompositeFormat.h"
+#include "framework/core/text/CompositeFormat.h"
 #include "framework/core/logging/CallSite.h"
 
 namespace Halvorn::FilteredLogger {

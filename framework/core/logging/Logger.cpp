@@ -9,7 +9,7 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/logging/EngineConsole.h"
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"

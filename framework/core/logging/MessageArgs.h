@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/CompositeFormat.h"
+#include "framework/core/text/CompositeFormat.h"
 
 namespace Halvorn::FilteredLogger {
 

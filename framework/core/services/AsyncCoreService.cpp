@@ -1,6 +1,6 @@
 #include "framework/core/services/AsyncCoreService.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn {
 

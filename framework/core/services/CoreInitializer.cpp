@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "engine/time/Time.h"
-#include "framework/core/Config.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Log.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceDependencyOrder.h"
 #include "framework/core/services/TypeConfigurableCoreServiceInitializer.h"
 #include "framework/core/services/TypeCoreServiceInitializer.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 #include "framework/core/services/CoreServiceInitializer.h"
 #include "framework/core/services/FacadeProperty.h"
 #include "framework/core/services/IRemoteConfigHandler.h"

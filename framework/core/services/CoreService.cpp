@@ -1,6 +1,6 @@
 #include "framework/core/services/CoreService.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn {
 

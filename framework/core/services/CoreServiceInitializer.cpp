@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "framework/core/Log.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 
 namespace Halvorn::Initialization {
 namespace {

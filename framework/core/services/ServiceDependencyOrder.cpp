@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/core/ExtensionMethods.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::Initialization {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/ConfigTypes.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"

@@ -1,7 +1,7 @@
 #include "framework/core/services/ServicesFacadeConfig.h"
 
-#include "framework/core/Config.h"
-#include "framework/core/Json.h"
+#include "framework/core/config/Config.h"
+#include "framework/core/json/Json.h"
 
 namespace Halvorn::Initialization {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/ConfigNode.h"
-#include "framework/core/PropertyTree.h"
+#include "framework/core/config/ConfigNode.h"
+#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn::Initialization {
 

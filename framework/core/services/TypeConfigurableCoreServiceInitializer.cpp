@@ -1,7 +1,7 @@
 #include "framework/core/services/TypeConfigurableCoreServiceInitializer.h"
 
-#include "framework/core/Log.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 
 namespace Halvorn::Initialization {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 #include "framework/core/services/CoreServiceInitializer.h"
 
 namespace Halvorn::Initialization {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/core/Diagnostics.h"
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/threads/ThreadUtility.h"
 
 namespace Halvorn::Web::detail {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "framework/core/FileUtility.h"
-#include "framework/core/Log.h"
+#include "framework/core/files/FileUtility.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/web/FileDownloaderStatusCode.h"
 #include "framework/core/web/UrlText.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "engine/core/Event.h"
-#include "framework/core/TargetDirectory.h"
+#include "framework/core/files/TargetDirectory.h"
 #include "framework/core/web/CoreWebClient.h"
 #include "framework/core/web/EventDispatch.h"
 

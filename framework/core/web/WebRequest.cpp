@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/web/Curl.h"
 #include "framework/core/web/RequestHeaders.h"
 

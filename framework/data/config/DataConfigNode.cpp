@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/Json.h"
-#include "framework/core/Log.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data::Configuration {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/PropertyTree.h"
+#include "framework/core/json/PropertyTree.h"
 #include "framework/data/config/DataContainerConfiguration.h"
 
 namespace Halvorn::Data {

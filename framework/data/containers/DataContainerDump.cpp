@@ -5,9 +5,9 @@
 #include <ctime>
 #include <exception>
 
-#include "framework/core/Application.h"
-#include "framework/core/FileUtility.h"
-#include "framework/core/Log.h"
+#include "framework/core/hostix/Application.h"
+#include "framework/core/files/FileUtility.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/property/PropertyData.h"
 
 namespace Halvorn::Data {

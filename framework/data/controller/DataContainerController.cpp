@@ -4,8 +4,8 @@
 
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Log.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/data/containers/DataContainerUtility.h"
 #include "framework/data/controller/ISmartPropertyConverter.h"
 

@@ -1,6 +1,6 @@
 // The controller's save triggers, saves and deletes.
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/controller/DataContainerController.h"
 
 namespace Halvorn::Data {

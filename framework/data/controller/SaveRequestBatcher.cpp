@@ -1,7 +1,7 @@
 #include "framework/data/controller/SaveRequestBatcher.h"
 
 #include "engine/time/Time.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/controller/DataContainerController.h"
 
 namespace Halvorn::Data {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/SmartProperty.h"
 #include "framework/data/config/DataConfigNode.h"
 #include "framework/data/property/PropertyData.h"

@@ -1,6 +1,6 @@
 #include "framework/data/providers/DictionaryDataProvider.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data {
 

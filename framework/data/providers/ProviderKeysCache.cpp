@@ -1,6 +1,6 @@
 #include "framework/data/providers/ProviderKeysCache.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/providers/DictionaryDataProvider.h"
 
 namespace Halvorn::Data {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/data/serialization/BinaryWriter.h"
 
 namespace Halvorn::Serialization {

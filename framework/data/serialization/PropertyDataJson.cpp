@@ -4,8 +4,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/TypeText.h"
-#include "framework/core/Json.h"
-#include "framework/core/JsonProperty.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/json/JsonProperty.h"
 #include "framework/data/serialization/PropertyGraph.h"
 #include "framework/data/serialization/SerializationError.h"
 

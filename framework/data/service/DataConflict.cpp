@@ -1,6 +1,6 @@
 #include "framework/data/service/DataConflict.h"
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data {
 

@@ -1,8 +1,8 @@
 #include "framework/data/service/DataService.h"
 
 #include "framework/core/Core.h"
-#include "framework/core/Log.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/logging/Log.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 
 namespace Halvorn::Data {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/Semaphore.h"
+#include "framework/core/threads/Semaphore.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/data/controller/DataContainerController.h"
 #include "framework/data/service/DataConflict.h"

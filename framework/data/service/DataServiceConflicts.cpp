@@ -1,6 +1,6 @@
 // The data service's gathering and announcing of data conflicts reported by its containers.
 
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/containers/DataContainerUtility.h"
 #include "framework/data/service/DataService.h"
 

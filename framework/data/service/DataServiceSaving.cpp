@@ -4,7 +4,7 @@
 
 #include "framework/core/Core.h"
 #include "framework/core/ExtensionMethods.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/data/service/DataService.h"
 
 namespace Halvorn::Data {

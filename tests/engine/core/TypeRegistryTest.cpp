@@ -6,7 +6,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "tests/engine/core/RegistryTestTypes.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 using namespace RegistryTest;
 using Engine::FieldOrder;
@@ -23,7 +23,7 @@ class TypeRegistryTest : public ::testing::Test {
     RegisterTestTypes();
   }
   void TearDown() override { Types::ResetForTests(); }
-  TestSupport::CapturedDiagnostics diagnostics_;
+  Halvorn::Testing::CapturedDiagnostics diagnostics_;
 };
 
 std::vector<std::string> Names(const std::vector<const Engine::FieldInfo*>& fields) {
@@ -144,11 +144,11 @@ TEST_F(TypeRegistryTest, RefusesCreationThatCannotSucceed) {
       {"Test.Nothing", "Unknown type 'Test.Nothing'"},
   };
   for (const auto& c : cases) {
-    TestSupport::CapturedDiagnostics captured;
+    Halvorn::Testing::CapturedDiagnostics captured;
     EXPECT_EQ(Types::Create<Part>(c.name), nullptr) << c.name;
     EXPECT_TRUE(captured.Contains(c.message)) << c.name << ": expected \"" << c.message << "\"";
   }
-  TestSupport::CapturedDiagnostics captured;
+  Halvorn::Testing::CapturedDiagnostics captured;
   EXPECT_EQ(Types::Create<IShape>("Test.IShape"), nullptr);
   EXPECT_TRUE(captured.Contains("'Test.IShape' is abstract"));
 }
@@ -364,7 +364,7 @@ TEST_F(TypeRegistryTest, InvokesCallableMethods) {
       {"Explode", {}, "'Test.Circle' has no callable method 'Explode'"},
   };
   for (const auto& r : refusals) {
-    TestSupport::CapturedDiagnostics captured;
+    Halvorn::Testing::CapturedDiagnostics captured;
     EXPECT_FALSE(type.InvokeMethod(&circle, r.method, r.argument)) << r.method;
     EXPECT_TRUE(captured.Contains(r.message)) << r.method << ": expected \"" << r.message << "\"";
   }

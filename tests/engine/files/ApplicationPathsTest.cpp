@@ -5,8 +5,8 @@
 #include <fstream>
 #include <map>
 
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/engine/support/TempFolder.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(ApplicationPaths, WritableFoldersFollowOverridesThenXdgThenHome) {
 }
 
 TEST(ApplicationPaths, WithoutAHomeTheTemporaryFolderServesWithAWarning) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   const auto paths = Engine::ResolveApplicationPaths({}, Environment({}));
   EXPECT_TRUE(paths.persistentDataPath.is_absolute());
   EXPECT_NE(paths.persistentDataPath, paths.temporaryCachePath);
@@ -65,7 +65,7 @@ TEST(ApplicationPaths, WithoutAHomeTheTemporaryFolderServesWithAWarning) {
 }
 
 TEST(ApplicationPaths, ContentIsFoundAboveTheExecutableElseBuiltIn) {
-  TestSupport::TempFolder tree;
+  Halvorn::Testing::TempFolder tree;
   std::filesystem::create_directories(tree / "assets");
   std::filesystem::create_directories(tree / "build/debug/app");
   const auto found = Engine::ResolveApplicationPaths({}, Environment({}, tree / "build/debug/app/velmora"));
@@ -79,13 +79,13 @@ TEST(ApplicationPaths, ContentIsFoundAboveTheExecutableElseBuiltIn) {
 }
 
 TEST(ApplicationPaths, CreatesWritableFoldersAndReportsBlockedOnes) {
-  TestSupport::TempFolder tree;
+  Halvorn::Testing::TempFolder tree;
   const auto paths = Engine::ResolveApplicationPaths({tree / "a/data", "", ""}, Environment({}));
   EXPECT_TRUE(Engine::CreateWritableFolders(paths));
   EXPECT_TRUE(std::filesystem::is_directory(tree / "a/data/Cache"));
 
   std::ofstream(tree / "file") << "x";
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Engine::CreateWritableFolders(Engine::ResolveApplicationPaths({tree / "file/d", "", ""}, Environment({}))));
   EXPECT_GE(diagnostics.Errors(), 1);
 }

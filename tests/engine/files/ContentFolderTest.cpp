@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/files/ApplicationPaths.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/engine/support/TempFolder.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class ContentFolderTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << content;
   }
 
-  TestSupport::TempFolder parent_;
+  Halvorn::Testing::TempFolder parent_;
   std::filesystem::path root_ = parent_ / "content";
   Engine::ContentFolder content_{root_};
 };
@@ -45,7 +45,7 @@ TEST_F(ContentFolderTest, ResourcesAreNamedWithoutTheirExtension) {
 }
 
 TEST_F(ContentFolderTest, MissingResourcesAreQuietlyAbsent) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(content_.ReadResourceText("Core/missing").has_value());
   EXPECT_FALSE(content_.ReadResourceText("NoFolder/config").has_value());
   EXPECT_FALSE(content_.ReadResourceBytes("Core").has_value());  // a folder is not a resource
@@ -54,7 +54,7 @@ TEST_F(ContentFolderTest, MissingResourcesAreQuietlyAbsent) {
 }
 
 TEST_F(ContentFolderTest, SeveralMatchesTakeTheFirstByNameWithAWarning) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_EQ(content_.ReadResourceText("Core/twice"), "a");
   EXPECT_EQ(diagnostics.Count(Engine::Severity::Warning), 1);
 }
@@ -63,11 +63,11 @@ TEST_F(ContentFolderTest, NamesLeadingOutsideAreRefused) {
   std::filesystem::create_symlink(parent_ / "secret.json", root_ / "Core/linked.json");
   for (const char* resource : {"../secret", "Core/../../secret", "/etc/passwd", "Core/linked"}) {
     SCOPED_TRACE(resource);
-    TestSupport::CapturedDiagnostics diagnostics;
+    Halvorn::Testing::CapturedDiagnostics diagnostics;
     EXPECT_FALSE(content_.ReadResourceText(resource).has_value());
     EXPECT_EQ(diagnostics.Errors(), 1);
   }
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(content_.LocateFile("../secret.json").has_value());
   EXPECT_FALSE(content_.LocateFile("Core/linked.json").has_value());
   EXPECT_EQ(diagnostics.Errors(), 2);

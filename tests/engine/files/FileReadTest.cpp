@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/engine/support/TempFolder.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/TempFolder.h"
 
 TEST(FileRead, ReadsWholeFilesAndTellsMissingFromUnreadable) {
-  TestSupport::TempFolder folder;
+  Halvorn::Testing::TempFolder folder;
   const std::string content = std::string(200000, 'z') + std::string("\0end", 4);
   std::ofstream(folder / "data.bin", std::ios::binary) << content;
   EXPECT_EQ(Engine::ReadFileText(folder / "data.bin"), content);
@@ -16,7 +16,7 @@ TEST(FileRead, ReadsWholeFilesAndTellsMissingFromUnreadable) {
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
 
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Engine::ReadFileText(folder / "missing").has_value());
   EXPECT_EQ(diagnostics.Errors(), 0);
   EXPECT_FALSE(Engine::ReadFileBytes(folder.Path()).has_value());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Case {
 }  // namespace
 
 TEST(ResolveInside, KeepsContentPathsInsideTheirFolder) {
-  TestSupport::TempFolder root;
+  Halvorn::Testing::TempFolder root;
   const Case cases[] = {
       {"a/b.json", true},      {"", true},           {"./a", true},          {"a/../b", true},
       {"a/..", true},          {"...", true},        {"a//b", true},         {"../x", false},
@@ -32,8 +32,8 @@ TEST(ResolveInside, KeepsContentPathsInsideTheirFolder) {
 }
 
 TEST(ResolveInside, JudgesSymbolicLinksByWhereTheyLead) {
-  TestSupport::TempFolder outside;
-  TestSupport::TempFolder root;
+  Halvorn::Testing::TempFolder outside;
+  Halvorn::Testing::TempFolder root;
   std::filesystem::create_directory(root / "real");
   std::filesystem::create_directory_symlink(outside.Path(), root / "out");
   std::filesystem::create_directory_symlink(root / "real", root / "in");

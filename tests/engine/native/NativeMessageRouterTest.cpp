@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 using Engine::NativeMessageRouter;
 using Engine::NativeReceiver;
@@ -46,7 +46,7 @@ TEST_F(NativeRouterTest, UndeliverableMessagesAreReportedNotFatal) {
   const std::pair<const char*, const char*> cases[] = {{"nobody", "OnShown"}, {"r", "Missing"}, {"r", "Throws"}};
   for (const auto& [name, method] : cases) {
     SCOPED_TRACE(std::string(name) + "." + method);
-    TestSupport::CapturedDiagnostics diagnostics;
+    Halvorn::Testing::CapturedDiagnostics diagnostics;
     EXPECT_FALSE(router_.Send(name, method, "x"));
     ASSERT_EQ(diagnostics.Errors(), 1);
     EXPECT_TRUE(diagnostics.Contains(method));
@@ -65,7 +65,7 @@ TEST_F(NativeRouterTest, ReceiversLiveAsLongAsTheirOwnersKeepThem) {
   EXPECT_TRUE(router_.Unregister("proxy", *second));
   EXPECT_FALSE(router_.Unregister("proxy", *second));
   EXPECT_FALSE(router_.HasReceiver("proxy"));
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(router_.Send("proxy", "OnShown", "3"));
   EXPECT_EQ(log_, (std::vector<std::string>{"first.OnShown(1)", "second.OnShown(2)"}));
 }

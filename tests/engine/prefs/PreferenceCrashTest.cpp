@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/support/TempFolder.h"
-#include "tests/helpers/KilledSaver.h"
-#include "tests/helpers/PreferenceGenerations.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/KilledSaver.h"
+#include "tests/support/PreferenceGenerations.h"
 
 TEST(PreferenceCrash, KilledWhileSavingLeavesExactlyOneGeneration) {
-  namespace Generations = TestSupport::PreferenceGenerations;
-  TestSupport::TempFolder folder;
+  namespace Generations = Halvorn::Testing::PreferenceGenerations;
+  Halvorn::Testing::TempFolder folder;
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -23,7 +23,7 @@ TEST(PreferenceCrash, KilledWhileSavingLeavesExactlyOneGeneration) {
   int previous = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
-    const TestSupport::KilledRun run = TestSupport::RunAndKill(HALVORN_PREFERENCE_SAVE_LOOP, folder.Path(),
+    const Halvorn::Testing::KilledRun run = Halvorn::Testing::RunAndKill(HALVORN_PREFERENCE_SAVE_LOOP, folder.Path(),
                                                                std::chrono::microseconds(delayMicros(random)));
     ASSERT_EQ(run.failure, "");
     auto store = Engine::Preferences::OpenInFolder(folder.Path());

@@ -6,7 +6,7 @@
 
 #include "engine/prefs/MemoryPreferenceStorage.h"
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 using Engine::IPreferenceStore;
 using Engine::MemoryPreferenceStorage;
@@ -103,7 +103,7 @@ TEST(PreferenceStore, SaveHandsOverOnlyWhatChanged) {
 }
 
 TEST(PreferenceStore, FailedSaveKeepsChangesForTheNextSave) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   MemoryStore store(PreferenceMap{{"gone", 1}});
   store->SetInt("k", 5);
   store->DeleteKey("gone");
@@ -119,7 +119,7 @@ TEST(PreferenceStore, FailedSaveKeepsChangesForTheNextSave) {
 }
 
 TEST(Preferences, WithoutAnInstalledStoreUsesMemoryAndSaysSo) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   Engine::Preferences::Reset();
   Engine::Preferences::Store().SetInt("k", 1);
   EXPECT_EQ(Engine::Preferences::Store().GetInt("k"), 1);

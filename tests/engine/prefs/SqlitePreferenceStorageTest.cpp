@@ -9,8 +9,8 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/engine/support/TempFolder.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class SqlitePreferences : public ::testing::Test {
   std::shared_ptr<Engine::IPreferenceStore> Open() { return Engine::Preferences::OpenInFolder(folder_.Path()); }
   std::filesystem::path File() const { return folder_ / std::string(Engine::Preferences::FileName); }
 
-  TestSupport::TempFolder folder_;
+  Halvorn::Testing::TempFolder folder_;
 };
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -92,7 +92,7 @@ TEST_F(SqlitePreferences, DeletionsPersistAndUnsavedChangesDoNot) {
 TEST_F(SqlitePreferences, AFileThatIsNotAStoreIsReportedAndLeftAlone) {
   const std::string garbage = "this is not a database, but someone's data all the same\n";
   std::ofstream(File(), std::ios::binary) << garbage;
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   auto store = Open();
   EXPECT_GE(diagnostics.Errors(), 1);
   store->SetInt("k", 1);
@@ -103,7 +103,7 @@ TEST_F(SqlitePreferences, AFileThatIsNotAStoreIsReportedAndLeftAlone) {
 
 TEST_F(SqlitePreferences, AStoreThatCannotBeCreatedFailsItsSave) {
   std::filesystem::create_directory(File());  // a folder where the file should be
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   auto store = Open();
   store->SetInt("k", 1);
   EXPECT_FALSE(store->Save());

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SystemList.h"
 #include "engine/time/Time.h"
-#include "tests/engine/scene/support/Recorder.h"
+#include "tests/engine/scene/SceneRecorder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/scene/support/Recorder.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/engine/scene/SceneRecorder.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST_F(Objects, TransformSubclassesAreKeptByClones) {
 }
 
 TEST_F(Objects, UncopyableComponentIsReportedAndLeftOutOfClones) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   GameObject& original = GameObject::Create("thing");
   original.AddComponent<NotCopyable>();
   original.AddComponent<Speed>();
@@ -188,7 +188,7 @@ TEST_F(Objects, UncopyableComponentIsReportedAndLeftOutOfClones) {
 }
 
 TEST_F(Objects, ThrowingCallbackIsReportedAndOthersStillRun) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   GameObject::Create("bad").AddComponent<Thrower>();
   Counter& counter = GameObject::Create("good").AddComponent<Counter>();
   Frame(scenes);

@@ -10,7 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(Routines, RoutineThatStopsOrDestroysItsOwnerEndsCleanly) {
 }
 
 TEST_F(Routines, FailuresAreReported) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   auto throwing = []() -> Routine {
     co_yield nullptr;
     throw std::runtime_error("routine broke");

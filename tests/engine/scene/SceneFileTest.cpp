@@ -9,9 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/scene/support/SceneFileTypes.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/engine/support/TempFolder.h"
+#include "tests/engine/scene/SceneFileTestTypes.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -233,7 +233,7 @@ TEST_F(SceneFiles, MalformedFilesFailCleanly) {
   ASSERT_TRUE(scenes.LoadScene("Text", LoadSceneMode::Single));
   const std::size_t objectsBefore = scenes.ObjectCount();
   for (const Case& c : cases) {
-    TestSupport::CapturedDiagnostics diagnostics;
+    Halvorn::Testing::CapturedDiagnostics diagnostics;
     text = c.text;
     EXPECT_FALSE(scenes.LoadScene("Text", LoadSceneMode::Single)) << c.text;
     ASSERT_EQ(diagnostics.Errors(), 1) << c.text;
@@ -291,7 +291,7 @@ TEST_F(SceneFiles, EveryTruncationOfAValidFileIsHandled) {
 }
 
 TEST_F(SceneFiles, SceneFilesLoadFromTheContentFolder) {
-  TestSupport::TempFolder content;
+  Halvorn::Testing::TempFolder content;
   std::filesystem::create_directories(content / "Scenes");
   std::filesystem::create_directories(content / "Prefabs");
   std::ofstream(content / "Scenes" / "Garage.json") << Scene(R"({"prefab": "Prefabs/Car", "name": "Mine"})");
@@ -300,7 +300,7 @@ TEST_F(SceneFiles, SceneFilesLoadFromTheContentFolder) {
   ASSERT_TRUE(scenes.LoadScene("Garage"));
   EXPECT_NE(GameObject::Find("Mine/Wheel"), nullptr);
 
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(scenes.LoadScene("../../Scenes/Garage"));  // would leave the content folder
   EXPECT_FALSE(scenes.LoadScene("Nowhere"));
   EXPECT_EQ(scenes.LoadSceneAsync("Nowhere"), nullptr);

@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/scene/support/Recorder.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/engine/scene/SceneRecorder.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(SceneLoading, KeptObjectsSurviveSingleLoads) {
 }
 
 TEST_F(SceneLoading, FailedLoadReportsSceneAndLeavesCurrentScenesIntact) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   ASSERT_TRUE(scenes.LoadScene("One"));
   Frame(scenes, 0);
   log.clear();
@@ -124,13 +124,13 @@ TEST_F(SceneLoading, AsyncLoadCompletesInALaterFrame) {
   EXPECT_TRUE(completed);
   EXPECT_EQ(log, (Log{"two.Awake", "two.OnEnable", "loaded Two", "two.Start", "two.Update", "two.LateUpdate"}));
 
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_EQ(scenes.LoadSceneAsync("Missing"), nullptr);
   EXPECT_TRUE(diagnostics.Contains("Scene 'Missing' cannot be loaded"));
 }
 
 TEST_F(SceneLoading, UnloadDestroysTheScenesObjectsButNotTheLastScene) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   ASSERT_TRUE(scenes.LoadScene("One"));
   ASSERT_TRUE(scenes.LoadScene("Two", LoadSceneMode::Additive));
   Scene two = scenes.GetSceneByName("Two");

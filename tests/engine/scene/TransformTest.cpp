@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(Transforms, ChildrenKeepOrderAndMoveBetweenParents) {
 }
 
 TEST_F(Transforms, ParentingIntoOwnHierarchyIsRefused) {
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   Transform& root = Make("root");
   Transform& child = Make("child");
   child.SetParent(&root);

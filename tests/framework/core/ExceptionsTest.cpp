@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/core/Exceptions.h"
-#include "framework/core/PropertyTree.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
+#include "framework/core/json/PropertyTree.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 using Halvorn::Exceptions;
 using Halvorn::PropertyTree;
@@ -34,7 +34,7 @@ class ExceptionsTest : public ::testing::Test {
     return false;
   }
 
-  TestSupport::CapturedDiagnostics capture_;
+  Halvorn::Testing::CapturedDiagnostics capture_;
 };
 
 TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/core/Exceptions.h"
-#include "framework/core/Json.h"
+#include "framework/core/json/Json.h"
 #include "framework/core/activity/ActivityService.h"
-#include "tests/framework/core/LogCapture.h"
-#include "tests/framework/core/ThrowingExceptions.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ThrowingExceptions.h"
 
 namespace Halvorn {
 namespace {

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/core/Config.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Json.h"
-#include "framework/core/SerializedConfigNode.h"
-#include "tests/framework/core/LogCapture.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/config/SerializedConfigNode.h"
+#include "tests/support/LogCapture.h"
 #include "tests/framework/core/config/ConfigTestNodes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/framework/core/config/ConfigTestNodes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/ConfigTypes.h"
+#include "framework/core/config/ConfigTypes.h"
 
 namespace ConfigTest {
 

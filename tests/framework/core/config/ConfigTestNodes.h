@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/MultiArray.h"
-#include "framework/core/ConfigNode.h"
+#include "framework/core/config/ConfigNode.h"
 
 namespace ConfigTest {
 

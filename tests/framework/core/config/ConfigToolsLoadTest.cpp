@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/framework/core/config/ConfigToolsFixture.h"
+#include "tests/support/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "framework/core/ConfigToolsTypes.h"
-#include "framework/core/ConfigTypes.h"
-#include "framework/core/Json.h"
-#include "framework/core/PluginsRemoteConfigHandler.h"
-#include "tests/framework/core/config/ConfigToolsFixture.h"
+#include "framework/core/config/ConfigToolsTypes.h"
+#include "framework/core/config/ConfigTypes.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/config/PluginsRemoteConfigHandler.h"
+#include "tests/support/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
 namespace {

@@ -4,15 +4,15 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"
-#include "framework/core/ConfigToolsTypes.h"
-#include "framework/core/ConfigTypes.h"
+#include "framework/core/config/ConfigToolsTypes.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/ServiceAttributes.h"
 #include "framework/core/services/ServiceTypes.h"
-#include "tests/framework/core/config/ConfigToolsFixture.h"
+#include "tests/support/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
 namespace {

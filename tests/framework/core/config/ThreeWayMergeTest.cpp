@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/core/ConfigTools.h"
-#include "framework/core/Json.h"
+#include "framework/core/config/ConfigTools.h"
+#include "framework/core/json/Json.h"
 
 namespace Halvorn::Config {
 namespace {

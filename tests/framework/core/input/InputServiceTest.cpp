@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/scene/SceneSource.h"
-#include "framework/core/Json.h"
+#include "framework/core/json/Json.h"
 #include "framework/core/input/InputConfig.h"
 #include "framework/core/input/InputService.h"
-#include "tests/framework/core/LogCapture.h"
-#include "tests/framework/core/support/HeadlessFrames.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/HeadlessFrames.h"
 
 namespace Halvorn::Input {
 namespace {

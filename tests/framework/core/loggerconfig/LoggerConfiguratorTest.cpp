@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "framework/core/Config.h"
-#include "framework/core/ConfigTypes.h"
-#include "framework/core/Json.h"
+#include "framework/core/config/Config.h"
+#include "framework/core/config/ConfigTypes.h"
+#include "framework/core/json/Json.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorOutputLoader.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorService.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
-#include "tests/framework/core/config/ConfigToolsFixture.h"
-#include "tests/framework/core/logging/LoggerTestSupport.h"
+#include "tests/support/ConfigToolsFixture.h"
+#include "tests/support/LoggerFakes.h"
 
 namespace Halvorn::Testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Diagnostics.h"
-#include "framework/core/Log.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/logging/LogEvents.h"
-#include "tests/framework/core/logging/LoggerTestSupport.h"
+#include "tests/support/LoggerFakes.h"
 
 // Functions that log from two categories, as framework code would.
 namespace Halvorn {

@@ -10,7 +10,7 @@
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
-#include "tests/framework/core/logging/LoggerTestSupport.h"
+#include "tests/support/LoggerFakes.h"
 
 namespace Halvorn::Testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/core/logging/Logger.h"
-#include "tests/framework/core/logging/LoggerTestSupport.h"
+#include "tests/support/LoggerFakes.h"
 
 namespace Halvorn::Testing {
 namespace {

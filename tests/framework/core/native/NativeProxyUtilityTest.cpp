@@ -8,8 +8,8 @@
 #include "engine/native/NativeMessageRouter.h"
 #include "engine/scene/SceneSource.h"
 #include "framework/core/native/NativeProxyUtility.h"
-#include "tests/engine/support/CapturedDiagnostics.h"
-#include "tests/framework/core/support/HeadlessFrames.h"
+#include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/HeadlessFrames.h"
 
 namespace Halvorn::Native {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(NativeProxyUtilityTest, ReceiverSurvivesASceneChangeAndGetsRoutedMessages
   frames_.Run(1);
   EXPECT_EQ(calls_, (Calls{"Banner.OnShown({\"id\":7})", "Banner.OnClosed"}));
   // Only methods the type registers as callable are reachable.
-  TestSupport::CapturedDiagnostics diagnostics;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Engine::NativeMessageRouter::Main().Send("Banner", "NotCallable", "x"));
   EXPECT_EQ(diagnostics.Errors(), 1);
 }

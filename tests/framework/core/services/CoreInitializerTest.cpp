@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/Config.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Json.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceTypes.h"
-#include "tests/framework/core/LogCapture.h"
-#include "tests/framework/core/services/ServiceTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StandInServices.h"
 
 namespace Halvorn::Initialization {
 namespace {

@@ -17,14 +17,14 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Json.h"
-#include "framework/core/ReflectionUtility.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
 #include "framework/core/services/ServiceTypes.h"
-#include "tests/framework/core/LogCapture.h"
-#include "tests/framework/core/services/ServiceTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StandInServices.h"
 
 namespace Halvorn {
 namespace {

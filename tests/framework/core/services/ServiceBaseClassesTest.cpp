@@ -10,7 +10,7 @@
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"
 #include "engine/core/TypeRegistry.h"
-#include "tests/framework/core/services/ServiceTestSupport.h"
+#include "tests/support/StandInServices.h"
 
 namespace Halvorn {
 namespace {

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "engine/files/ApplicationPaths.h"
-#include "framework/core/Application.h"
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/hostix/Application.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/core/web/FileDownloadRequest.h"
 #include "framework/core/web/FileDownloaderStatusCode.h"
-#include "tests/framework/core/web/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace Halvorn::Web {
 namespace {

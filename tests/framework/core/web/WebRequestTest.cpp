@@ -3,10 +3,10 @@
 #include <future>
 #include <stdexcept>
 
-#include "framework/core/ThreadUtility.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/core/web/RequestHeaders.h"
 #include "framework/core/web/WebRequest.h"
-#include "tests/framework/core/web/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace Halvorn::Web {
 namespace {

@@ -1,0 +1,74 @@
+#include "framework/core/text/FontUtility.h"
+
+#include <unicode/utf8.h>
+
+#include <string>
+
+#include "engine/files/ApplicationPaths.h"
+#include "engine/files/ContentFolder.h"
+#include "framework/core/logging/Log.h"
+
+namespace Halvorn::Utility {
+
+namespace {
+
+std::shared_ptr<Font>& HeldFont() {
+  static std::shared_ptr<Font> font;
+  return font;
+}
+
+constexpr const char* kBuiltInFontResource = "fonts/DejaVuSans";
+
+std::shared_ptr<Font> LoadBuiltInFont() {
+  auto bytes = Engine::ContentFolder(Engine::Paths::Current().contentPath).ReadResourceBytes(kBuiltInFontResource);
+  if (!bytes) {
+    Log::Error(std::string("The built-in font resource ") + kBuiltInFontResource + " is missing");
+    return nullptr;
+  }
+  return Font::FromBytes(std::move(*bytes), kBuiltInFontResource);
+}
+
+}  // namespace
+
+std::shared_ptr<Font> FontUtility::DefaultFont() {
+  auto& held = HeldFont();
+  if (!held) held = LoadBuiltInFont();
+  return held;
+}
+
+void FontUtility::SetDefaultFont(std::shared_ptr<Font> font) { HeldFont() = std::move(font); }
+
+bool FontUtility::FontHasCharacter(const std::shared_ptr<Font>& font, char32_t c) {
+  switch (c) {
+    case 9:
+    case 10:
+    case 13:
+    case 127:
+    case 160:
+    case 8217:
+      return true;
+    default:
+      return font && font->HasGlyph(c);
+  }
+}
+
+std::shared_ptr<Font> FontUtility::ValidateText(const std::shared_ptr<Font>& sourceFont, std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    // Only characters of the basic multilingual plane are checked, as fonts are asked per 16-bit
+    // unit; an invalid sequence has nothing to check.
+    if (c < 0 || c > 0xFFFF) continue;
+    if (!FontHasCharacter(sourceFont, static_cast<char32_t>(c))) {
+      Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", text.substr(start, i - start),
+                         static_cast<std::int32_t>(c), text);
+      return DefaultFont();
+    }
+  }
+  return sourceFont;
+}
+
+}  // namespace Halvorn::Utility

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "framework/core/text/CompositeFormat.h"
+
+namespace Halvorn {
+namespace {
+
+struct Named {
+  std::string ToString() const { return "named"; }
+};
+
+struct FormatCase {
+  const char* format;
+  std::vector<FormatArgument> args;
+  const char* expected;
+};
+
+class CompositeFormatCases : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(CompositeFormatCases, FormatsAsExpected) {
+  const FormatCase& c = GetParam();
+  const FormatResult result = CompositeFormat::Format(c.format, c.args);
+  EXPECT_TRUE(result.Ok()) << result.error;
+  EXPECT_EQ(result.text, c.expected);
+}
+
+const Named kNamed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholders, CompositeFormatCases,
+    testing::Values(FormatCase{"{0} {1} for type {2}", {"Service", "Start", "Store"}, "Service Start for type Store"},
+                    FormatCase{"{1}{0}{1}", {1, "-"}, "-1-"}, FormatCase{"{{{0}}} }}", {7}, "{7} }"},
+                    FormatCase{"[{0,5}|{1,-5}]", {"ab", "cd"}, "[   ab|cd   ]"},
+                    FormatCase{"[{0,3}]", {"long"}, "[long]"}, FormatCase{"{0:D}%", {42}, "42%"},
+                    FormatCase{"{0} {1:D}", {"level", 3}, "level 3"}, FormatCase{"{0:D3}", {-5}, "-005"},
+                    FormatCase{"\\u{0:x4}", {31}, "\\u001f"}, FormatCase{"{0:X}", {255}, "FF"},
+                    FormatCase{"{0:x}", {-1}, "ffffffff"}, FormatCase{"{0:x}", {std::int8_t{-1}}, "ff"},
+                    FormatCase{"{0}", {std::numeric_limits<std::uint64_t>::max()}, "18446744073709551615"},
+                    FormatCase{"{0}", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
+                    FormatCase{"{0:N0}", {1234567}, "1,234,567"}, FormatCase{"{0:N1}", {-1234.56}, "-1,234.6"},
+                    FormatCase{"{0:F2}", {2.5}, "2.50"}, FormatCase{"{0:F}", {3}, "3.00"},
+                    FormatCase{"{0} {1}", {0.1, 0.1f}, "0.1 0.1"}, FormatCase{"{0}", {1e21}, "1E+21"},
+                    FormatCase{"{0} {1}", {true, false}, "True False"}, FormatCase{"[{0}]", {nullptr}, "[]"},
+                    FormatCase{"{0}{1}", {'c', static_cast<const char*>(nullptr)}, "c"},
+                    FormatCase{"{0:x}", {"text ignores formats"}, "text ignores formats"},
+                    FormatCase{"{0}", {kNamed}, "named"}, FormatCase{"plain", {}, "plain"},
+                    FormatCase{"{0 , 4 :D2}", {5}, "  05"}));
+
+struct MalformedCase {
+  const char* format;
+  std::vector<FormatArgument> args;
+  const char* error;
+};
+
+class CompositeFormatErrors : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(CompositeFormatErrors, ReportsTheFaultInsteadOfThrowing) {
+  const MalformedCase& c = GetParam();
+  const FormatResult result = CompositeFormat::Format(c.format, c.args);
+  EXPECT_EQ(result.error, c.error);
+}
+
+constexpr const char* kBadFormat = "Input string was not in a correct format.";
+constexpr const char* kBadIndex =
+    "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+constexpr const char* kBadSpecifier = "Format specifier was invalid.";
+
+INSTANTIATE_TEST_SUITE_P(Malformed, CompositeFormatErrors,
+                         testing::Values(MalformedCase{"{0", {1}, kBadFormat}, MalformedCase{"a } b", {}, kBadFormat},
+                                         MalformedCase{"{x}", {1}, kBadFormat}, MalformedCase{"{}", {1}, kBadFormat},
+                                         MalformedCase{"{-1}", {1}, kBadFormat}, MalformedCase{"{1}", {1}, kBadIndex},
+                                         MalformedCase{"{0}", {}, kBadIndex},
+                                         MalformedCase{"{0,99999999}", {1}, kBadFormat},
+                                         MalformedCase{"{0:Q}", {1}, kBadSpecifier},
+                                         MalformedCase{"{0:D}", {1.5}, kBadSpecifier},
+                                         MalformedCase{"{0:D999}", {1}, kBadSpecifier}));
+
+}  // namespace
+}  // namespace Halvorn

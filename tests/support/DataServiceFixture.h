@@ -1,0 +1,92 @@
+#pragma once
+// The framework started headless through Core over a real store file: the packaged configuration
+// (or a given one), the service types of the framework, and frames driven by the main loop.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "framework/core/Core.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/reflection/ReflectionUtility.h"
+#include "framework/core/activity/ActivityTypes.h"
+#include "framework/core/hostix/HostixTypes.h"
+#include "framework/core/input/InputTypes.h"
+#include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
+#include "framework/core/services/ServiceTypes.h"
+#include "framework/data/service/DataService.h"
+#include "tests/support/HeadlessFrames.h"
+#include "tests/support/StoreFixture.h"
+
+namespace Halvorn::Testing {
+
+inline std::string PackagedConfig() {
+  std::ifstream file(std::string(HALVORN_ASSETS_DIR) + "/Core/config.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class ServiceTest : public StoreTest {
+ protected:
+  ServiceTest() {
+    Data::DataService::ResetForTests();
+    // The data types name the service interfaces, so those come first, as in the program.
+    Engine::Types::ResetForTests();
+    Utility::ReflectionUtility::ResetForTests();
+    RegisterServiceTypes();
+    Hostix::RegisterHostixTypes();
+    Input::RegisterInputTypes();
+    RegisterActivityTypes();
+    FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
+    Data::RegisterDataTypes();
+    Core::ResetForTests();
+    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+    auto source = std::make_shared<Engine::FunctionSceneSource>();
+    source->Add("Boot", [](Engine::Scene, std::string&) { return true; });
+    frames_.Scenes().SetSceneSource(source);
+    frames_.Scenes().LoadScene("Boot");
+  }
+  ~ServiceTest() override {
+    Core::ResetForTests();
+    Data::DataService::ResetForTests();
+  }
+
+  // Starts the framework and runs frames until it has answered.
+  bool Start() {
+    std::optional<bool> result;
+    Core::Initialize([&](bool ok) { result = ok; });
+    for (int i = 0; i < 20 && !result; ++i) frames_.Run();
+    return result.value_or(false);
+  }
+  void Stop() {
+    bool stopped = false;
+    Core::Deinitialize([&] { stopped = true; });
+    for (int i = 0; i < 20 && !stopped; ++i) frames_.Run();
+  }
+  // A later run of the program over the same folder: a fresh registry and a reopened store.
+  void NewProcess() {
+    Stop();
+    Core::ResetForTests();
+    Data::DataService::ResetForTests();
+    Reopen();
+    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+  }
+  static std::shared_ptr<Data::DataService> Service() {
+    return std::dynamic_pointer_cast<Data::DataService>(Core::Data());
+  }
+  template <class F>
+  static bool Answer(F&& call) {
+    std::optional<bool> result;
+    call([&](bool ok) { result = ok; });
+    while (!result) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    return *result;
+  }
+
+  std::string configText_ = PackagedConfig();
+  HeadlessFrames frames_{1.0 / 64.0};
+};
+
+}  // namespace Halvorn::Testing
