@@ -50,7 +50,7 @@ class JsonValue {
   static std::string_view TypeName(JsonType type);
 
  private:
-  friend class JsonParser;
+  friend class DataFileJsonReader;
 
   JsonType type_ = JsonType::Null;
   bool bool_ = false;

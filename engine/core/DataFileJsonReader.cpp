@@ -65,9 +65,9 @@ std::size_t Utf8SequenceLength(std::string_view s) {
 
 }  // namespace
 
-class JsonParser {
+class DataFileJsonReader {
  public:
-  JsonParser(std::string_view text, const JsonLimits& limits) : text_(text), limits_(limits) {}
+  DataFileJsonReader(std::string_view text, const JsonLimits& limits) : text_(text), limits_(limits) {}
 
   JsonValue ParseDocument() {
     SkipSpace();
@@ -310,7 +310,7 @@ JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits) {
     return result;
   }
   try {
-    result.value = JsonParser(text, limits).ParseDocument();
+    result.value = DataFileJsonReader(text, limits).ParseDocument();
   } catch (const ParseError& e) {
     result.error = "line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " + e.message;
   } catch (const std::bad_alloc&) {

@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SystemList.h"
-#include "tests/engine/scene/support/Recorder.h"
+#include "tests/engine/scene/SceneRecorder.h"
 
 namespace {
 
