@@ -15,15 +15,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/SmartProperty.h"
+#include "framework/core/services/ContainerKey.h"
 #include "framework/data/config/DataConfigNode.h"
 #include "framework/data/property/PropertyData.h"
 
 namespace Halvorn::Data {
-
-// Names the container of a GetProperty call, so that it never reads as a string default value.
-struct ContainerKey {
-  std::string value;
-};
 
 // The record type, under a name that Properties::PropertyData() does not hide.
 using PropertyRecord = PropertyData;

@@ -18,7 +18,7 @@
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/data/controller/DataContainerController.h"
 #include "framework/data/service/DataConflict.h"
-#include "framework/data/service/IDataService.h"
+#include "framework/core/services/IDataService.h"
 #include "framework/data/service/Profiles.h"
 
 namespace Halvorn::Data {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/data/config/DataConfigNode.h"
-#include "framework/data/service/IDataService.h"
+#include "framework/core/services/IDataService.h"
 
 namespace Halvorn::Data {
 
