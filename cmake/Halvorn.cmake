@@ -24,6 +24,18 @@ endif()
 target_include_directories(halvorn_options INTERFACE ${HALVORN_ROOT})
 target_link_libraries(halvorn_options INTERFACE Threads::Threads)
 
+# Every test ends within this many seconds, so a test that hangs fails with its name instead of
+# stalling the run. Generous enough for the sanitizer builds.
+set(HALVORN_TEST_TIMEOUT 180)
+
+# Gives every test that add_test registered in the calling folder the time-out.
+function(halvorn_test_timeouts)
+  get_directory_property(tests TESTS)
+  if(tests)
+    set_tests_properties(${tests} PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT})
+  endif()
+endfunction()
+
 # halvorn_library(<name> DIR <folder> [DEPS <targets...>])
 # A static library from every .cpp below <folder>.
 function(halvorn_library name)
@@ -42,7 +54,8 @@ function(halvorn_test name)
   target_link_libraries(${name} PRIVATE halvorn_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HALVORN_SOURCE_DIR="${HALVORN_ROOT}"
                                              HALVORN_ASSETS_DIR="${HALVORN_ROOT}/assets")
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT})
 endfunction()
 
 # halvorn_benchmark(<name> SOURCES <files...> [DEPS <targets...>])

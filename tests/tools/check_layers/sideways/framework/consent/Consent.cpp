@@ -1,0 +1,2 @@
+#include "framework/core/services/ILocalizationService.h"
+#include "framework/localization/LocalizationService.h"
