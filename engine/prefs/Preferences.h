@@ -15,7 +15,8 @@ class Preferences {
  public:
   static constexpr std::string_view FileName = "preferences.sqlite";
 
-  // The store file in `folder` (created when missing).
+  // The store file in `folder` (created when missing). Defined by the SQLite storage library
+  // (halvorn_engine_sqlite), which a program that opens a store file links.
   static std::shared_ptr<IPreferenceStore> OpenInFolder(const std::filesystem::path& folder);
 
   static IPreferenceStore& Store();
