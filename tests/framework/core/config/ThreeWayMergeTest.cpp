@@ -4,6 +4,7 @@
 
 #include "framework/core/config/ConfigTools.h"
 #include "framework/core/json/Json.h"
+#include "tests/support/CaseNames.h"
 
 namespace Halvorn::Config {
 namespace {
@@ -17,6 +18,9 @@ struct MergeCase {
   const char* secondCheck;  // nullptr: absent
   const char* counterPatch;
 };
+
+std::string CaseName(const MergeCase& c) { return c.name; }
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class ThreeWayMergeTest : public ::testing::TestWithParam<MergeCase> {};
 
@@ -46,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"TypesOfValuesKept", R"({"n":0,"t":"","b":false})", R"({"n":1.5,"t":"1","b":true})",
                                 nullptr, R"({"n":1.5,"t":"1","b":true})"},
                       MergeCase{"ArraysStayArrays", R"({"l":[5,6]})", R"({"l":[1,2,3]})", nullptr, R"({"l":[1,2]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Testing::NameOfCase{});
 
 // Merged into the patched tree, the counter-patch gives back exactly the tree before the patch.
 TEST(ThreeWayMergeUndo, CounterPatchRestoresTheTreeBeforeThePatch) {

@@ -5,6 +5,7 @@
 
 #include "framework/core/logging/CallSite.h"
 #include "framework/core/logging/LogCategories.h"
+#include "tests/support/CaseNames.h"
 
 namespace Halvorn::Testing {
 
@@ -36,9 +37,13 @@ std::vector<std::string> CategoriesOf(std::string_view signature) {
 using List = std::vector<std::string>;
 
 struct CategoryCase {
+  const char* name;
   const char* signature;
   List expected;
 };
+
+std::string CaseName(const CategoryCase& c) { return c.name; }
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << c.name; }
 
 class CategoriesFromSignature : public testing::TestWithParam<CategoryCase> {};
 
@@ -49,30 +54,49 @@ TEST_P(CategoriesFromSignature, AreTheDottedPrefixesOfTheQualifiedName) {
 INSTANTIATE_TEST_SUITE_P(
     Signatures, CategoriesFromSignature,
     testing::Values(
-        CategoryCase{"void Halvorn::Assets::Cache::LoadFileMeta(int) const",
+        CategoryCase{"ClassMethodInNamespaces",
+                     "void Halvorn::Assets::Cache::LoadFileMeta(int) const",
                      {"Halvorn", "Halvorn.Assets", "Halvorn.Assets.Cache", "Halvorn.Assets.Cache.LoadFileMeta"}},
-        CategoryCase{"void Cache::LoadFileMeta()", {"Cache"}},                     // a class outside any namespace
-        CategoryCase{"int main()", {}},                                            // no class, no namespace
-        CategoryCase{"", {}}, CategoryCase{"void Halvorn::Start()", {"Halvorn"}},  // a free function of a namespace
-        CategoryCase{"void Halvorn::Assets::List<T>::Add(const T&) [with T = std::pair<int, int>]",
+        CategoryCase{
+            "ClassOutsideAnyNamespace", "void Cache::LoadFileMeta()", {"Cache"}},  // a class outside any namespace
+        CategoryCase{"FreeFunctionOutsideAnyNamespace", "int main()", {}},         // no class, no namespace
+        CategoryCase{"EmptySignature", "", {}},
+        CategoryCase{
+            "FreeFunctionOfANamespace", "void Halvorn::Start()", {"Halvorn"}},  // a free function of a namespace
+        CategoryCase{"TemplateClassWithArguments",
+                     "void Halvorn::Assets::List<T>::Add(const T&) [with T = std::pair<int, int>]",
                      {"Halvorn", "Halvorn.Assets", "Halvorn.Assets.List", "Halvorn.Assets.List.Add"}},
-        CategoryCase{"Halvorn::Assets::Cache::LoadFileMeta(int) const::<lambda()>::<lambda(int)>",
+        CategoryCase{"LambdaInsideAMethod",
+                     "Halvorn::Assets::Cache::LoadFileMeta(int) const::<lambda()>::<lambda(int)>",
                      {"Halvorn", "Halvorn.Assets", "Halvorn.Assets.Cache", "Halvorn.Assets.Cache.LoadFileMeta"}},
-        CategoryCase{"static std::vector<int, std::allocator<int> > Halvorn::Data::Store::Keys(std::map<int, int>)",
+        CategoryCase{"ReturnTypeWithTemplateArguments",
+                     "static std::vector<int, std::allocator<int> > Halvorn::Data::Store::Keys(std::map<int, int>)",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Store", "Halvorn.Data.Store.Keys"}},
-        CategoryCase{"bool Halvorn::Data::Key::operator<(const Halvorn::Data::Key&) const",
+        CategoryCase{"ComparisonOperator",
+                     "bool Halvorn::Data::Key::operator<(const Halvorn::Data::Key&) const",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.operator<"}},
-        CategoryCase{"void Halvorn::Data::Key::operator()()",
+        CategoryCase{"CallOperator",
+                     "void Halvorn::Data::Key::operator()()",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.operator()"}},
-        CategoryCase{"Halvorn::Data::Key::operator std::string() const",
+        CategoryCase{"ConversionOperator",
+                     "Halvorn::Data::Key::operator std::string() const",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.operator std::string"}},
-        CategoryCase{"Halvorn::Data::Key::Key()",
+        CategoryCase{"Constructor",
+                     "Halvorn::Data::Key::Key()",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.Key"}},
-        CategoryCase{"decltype(auto) Halvorn::Data::Key::Get()",
+        CategoryCase{"DeducedReturnType",
+                     "decltype(auto) Halvorn::Data::Key::Get()",
                      {"Halvorn", "Halvorn.Data", "Halvorn.Data.Key", "Halvorn.Data.Key.Get"}},
-        CategoryCase{"void (* Halvorn::Data::Callbacks())(int)", {"Halvorn", "Halvorn.Data", "Halvorn.Data.Callbacks"}},
-        CategoryCase{"void Halvorn::Data::{anonymous}::Helper()", {"Halvorn", "Halvorn.Data", "Halvorn.Data.Helper"}},
-        CategoryCase{"void Halvorn::Cooperator::Run()", {"Halvorn", "Halvorn.Cooperator", "Halvorn.Cooperator.Run"}}));
+        CategoryCase{"FunctionReturningAFunctionPointer",
+                     "void (* Halvorn::Data::Callbacks())(int)",
+                     {"Halvorn", "Halvorn.Data", "Halvorn.Data.Callbacks"}},
+        CategoryCase{"AnonymousNamespaceLeftOut",
+                     "void Halvorn::Data::{anonymous}::Helper()",
+                     {"Halvorn", "Halvorn.Data", "Halvorn.Data.Helper"}},
+        CategoryCase{"NamespaceThatStartsWithAnOperatorWord",
+                     "void Halvorn::Cooperator::Run()",
+                     {"Halvorn", "Halvorn.Cooperator", "Halvorn.Cooperator.Run"}}),
+    Testing::NameOfCase{});
 
 TEST(CallSite, CapturesTheCallingFunctionAtCompileTime) {
   constexpr CallSite site = CallSite::FromSignature("void Halvorn::Assets::Cache::LoadFileMeta()");

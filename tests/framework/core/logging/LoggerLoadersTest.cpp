@@ -10,6 +10,7 @@
 #include "framework/core/logging/HostixOutput.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/LoggerFakes.h"
 
 namespace Halvorn::Testing {
@@ -168,12 +169,16 @@ TEST(LoggerLoaders, ConcurrentCreationMakesOneLogger) {
 }
 
 struct OutputCase {
+  const char* name;
   bool builtIn;  // the engine console output, else the plain standard-output one
   Severity severity;
   bool withContext;
   const char* out;
   const char* err;
 };
+
+std::string CaseName(const OutputCase& c) { return c.name; }
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleOutputs : public testing::TestWithParam<OutputCase> {};
 
@@ -197,16 +202,21 @@ TEST_P(ConsoleOutputs, WriteTheMessageUnchangedOnceAtItsLevel) {
   EXPECT_EQ(console.Err(), c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, ConsoleOutputs,
-                         testing::Values(OutputCase{true, Severity::Info, false, "line\n", ""},
-                                         OutputCase{true, Severity::Warning, false, "", "line\n"},
-                                         OutputCase{true, Severity::Error, true, "", "line\nnull context\n"},
-                                         OutputCase{true, Severity::Info, true, "line\nnull context\n", ""},
-                                         OutputCase{true, Severity::None, false, "", ""},
-                                         OutputCase{true, Severity::Warning | Severity::Error, false, "", ""},
-                                         OutputCase{false, Severity::Error, false, "line\n", ""},
-                                         OutputCase{false, Severity::Warning, true, "line\nnull context\n", ""},
-                                         OutputCase{false, Severity::All, false, "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ConsoleOutputs,
+    testing::Values(
+        OutputCase{"EngineConsoleInfoToStandardOutput", true, Severity::Info, false, "line\n", ""},
+        OutputCase{"EngineConsoleWarningToStandardError", true, Severity::Warning, false, "", "line\n"},
+        OutputCase{"EngineConsoleErrorWithAndWithoutContext", true, Severity::Error, true, "", "line\nnull context\n"},
+        OutputCase{"EngineConsoleInfoWithAndWithoutContext", true, Severity::Info, true, "line\nnull context\n", ""},
+        OutputCase{"EngineConsoleNoSeverityWritesNothing", true, Severity::None, false, "", ""},
+        OutputCase{"EngineConsoleCombinedSeverityWritesNothing", true, Severity::Warning | Severity::Error, false, "",
+                   ""},
+        OutputCase{"PlainConsoleErrorToStandardOutput", false, Severity::Error, false, "line\n", ""},
+        OutputCase{"PlainConsoleWarningWithAndWithoutContext", false, Severity::Warning, true, "line\nnull context\n",
+                   ""},
+        OutputCase{"PlainConsoleAllSeveritiesWritesNothing", false, Severity::All, false, "", ""}),
+    NameOfCase{});
 
 }  // namespace
 }  // namespace Halvorn::Testing

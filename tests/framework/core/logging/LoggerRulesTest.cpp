@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/logging/Logger.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/LoggerFakes.h"
 
 namespace Halvorn::Testing {
@@ -35,6 +36,9 @@ struct RuleCase {
   std::uint32_t priority;
   bool written;
 };
+
+std::string CaseName(const RuleCase& c) { return c.name; }
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class LoggerRules : public testing::TestWithParam<RuleCase> {};
 
@@ -110,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Severity::Warning | Severity::Error,
                  0,
                  true}),
-    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    Testing::NameOfCase{});
 
 class LoggerConfigurations : public FreshLog {};
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/data/controller/ISmartPropertyConverter.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/DataControllerFixture.h"
 
 namespace Halvorn::Data {
@@ -16,6 +17,13 @@ struct TriggerCase {
   Trigger trigger;
   std::optional<std::int32_t> stored;  // what a later run reads for "coins"
 };
+
+std::string CaseName(const TriggerCase& c) {
+  static constexpr const char* kModes[] = {"Minimal", "Aggresive", "ManualOnly"};
+  static constexpr const char* kTriggers[] = {"PauseTrue", "PauseFalse", "Quit", "Create", "Change", "Remove"};
+  return std::string(kModes[static_cast<int>(c.mode)]) + "_" + kTriggers[static_cast<int>(c.trigger)];
+}
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class SaveTriggerTest : public ControllerTest, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -32,12 +40,24 @@ TEST_P(SaveTriggerTest, SavesOnTheTriggersOfItsMode) {
     controller.FilterAndSavePropertiesInternal(true, nullptr);
   }
   switch (c.trigger) {
-    case Trigger::PauseTrue: host_->ApplicationPause.Raise(true); break;
-    case Trigger::PauseFalse: host_->ApplicationPause.Raise(false); break;
-    case Trigger::Quit: host_->ApplicationQuit.Raise(); break;
-    case Trigger::Create: properties_->GetProperty<std::int32_t>("coins", 5); break;
-    case Trigger::Change: coins->SetValue(7); break;
-    case Trigger::Remove: properties_->RemoveProperty("coins"); break;
+    case Trigger::PauseTrue:
+      host_->ApplicationPause.Raise(true);
+      break;
+    case Trigger::PauseFalse:
+      host_->ApplicationPause.Raise(false);
+      break;
+    case Trigger::Quit:
+      host_->ApplicationQuit.Raise();
+      break;
+    case Trigger::Create:
+      properties_->GetProperty<std::int32_t>("coins", 5);
+      break;
+    case Trigger::Change:
+      coins->SetValue(7);
+      break;
+    case Trigger::Remove:
+      properties_->RemoveProperty("coins");
+      break;
   }
   EXPECT_EQ(Stored<std::int32_t>("coins"), c.stored);
 }
@@ -47,31 +67,35 @@ constexpr auto A = SavingMode::Aggresive;
 constexpr auto O = SavingMode::ManualOnly;
 const std::optional<std::int32_t> none;
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndEvents, SaveTriggerTest,
-    ::testing::Values(TriggerCase{M, Trigger::PauseTrue, 5}, TriggerCase{M, Trigger::PauseFalse, none},
-                      TriggerCase{M, Trigger::Quit, 5}, TriggerCase{M, Trigger::Create, none},
-                      TriggerCase{M, Trigger::Change, 5}, TriggerCase{M, Trigger::Remove, 5},
-                      TriggerCase{A, Trigger::PauseTrue, 5}, TriggerCase{A, Trigger::PauseFalse, none},
-                      TriggerCase{A, Trigger::Quit, 5}, TriggerCase{A, Trigger::Create, 5},
-                      TriggerCase{A, Trigger::Change, 7}, TriggerCase{A, Trigger::Remove, none},
-                      TriggerCase{O, Trigger::PauseTrue, none}, TriggerCase{O, Trigger::PauseFalse, none},
-                      TriggerCase{O, Trigger::Quit, none}, TriggerCase{O, Trigger::Create, none},
-                      TriggerCase{O, Trigger::Change, 5}, TriggerCase{O, Trigger::Remove, 5}));
+INSTANTIATE_TEST_SUITE_P(ModesAndEvents, SaveTriggerTest,
+                         ::testing::Values(TriggerCase{M, Trigger::PauseTrue, 5},
+                                           TriggerCase{M, Trigger::PauseFalse, none}, TriggerCase{M, Trigger::Quit, 5},
+                                           TriggerCase{M, Trigger::Create, none}, TriggerCase{M, Trigger::Change, 5},
+                                           TriggerCase{M, Trigger::Remove, 5}, TriggerCase{A, Trigger::PauseTrue, 5},
+                                           TriggerCase{A, Trigger::PauseFalse, none}, TriggerCase{A, Trigger::Quit, 5},
+                                           TriggerCase{A, Trigger::Create, 5}, TriggerCase{A, Trigger::Change, 7},
+                                           TriggerCase{A, Trigger::Remove, none},
+                                           TriggerCase{O, Trigger::PauseTrue, none},
+                                           TriggerCase{O, Trigger::PauseFalse, none},
+                                           TriggerCase{O, Trigger::Quit, none}, TriggerCase{O, Trigger::Create, none},
+                                           TriggerCase{O, Trigger::Change, 5}, TriggerCase{O, Trigger::Remove, 5}),
+                         Testing::NameOfCase{});
 
 TEST_F(ControllerTest, LoadedValuesPushedIntoHeldPropertiesAreNotSavedBackNorDeleted) {
   Store(config_->dataContainerDefinitionHistory.back(), "coins", 9);
   config_->savingMode = SavingMode::Aggresive;
   auto coins = properties_->GetProperty<std::int32_t>("coins", 1);
   std::optional<bool> deleted;
-  coins->ValueChanged.Connect([&](const std::int32_t&) { controller_->DeleteProperty("coins", true, [&](bool ok) { deleted = ok; }); });
+  coins->ValueChanged.Connect(
+      [&](const std::int32_t&) { controller_->DeleteProperty("coins", true, [&](bool ok) { deleted = ok; }); });
   Start();
   EXPECT_EQ(started_, true);
   EXPECT_EQ(coins->Value(), 9);
   EXPECT_EQ(deleted, false);
   EXPECT_TRUE(Logged("Deleting property 'coins' is not possible while properties are being set up."));
-  EXPECT_TRUE(Logged("Trying to save properties of data container 'Local'. Saving is not possible while properties "
-                     "are being set up."));
+  EXPECT_TRUE(
+      Logged("Trying to save properties of data container 'Local'. Saving is not possible while properties "
+             "are being set up."));
   EXPECT_EQ(Stored<std::int32_t>("coins"), 9);
   EXPECT_TRUE(properties_->ContainsPropertyKey("coins"));
 }
@@ -126,8 +150,9 @@ TEST_F(ControllerTest, UnreadableDataMarksTheContainerCorruptedAndRefusesSaves) 
   EXPECT_EQ(Dumps().size(), 1u);
   std::string error;
   controller_->FilterAndSavePropertiesInternal(true, [&](bool, const std::string& e) { error = e; });
-  EXPECT_EQ(error, "Trying to save properties of data container 'Local'. Saving is not possible after data has been "
-                   "corrupted.");
+  EXPECT_EQ(error,
+            "Trying to save properties of data container 'Local'. Saving is not possible after data has been "
+            "corrupted.");
 }
 
 // Format changes of an int property, applied in order.
