@@ -72,6 +72,12 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // Hierarchy notices, to the awoken components of an active object: its transform got another
+  // parent (sent to its descendants too), its children were added, removed or reordered, or its
+  // own place among its siblings changed.
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
+  virtual void OnTransformSiblingOrderChanged() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}

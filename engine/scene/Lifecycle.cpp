@@ -117,6 +117,15 @@ void Lifecycle::Broadcast(const std::vector<GameObject*>& roots, const char* wha
   }
 }
 
+void Lifecycle::Notify(GameObject& object, void (Component::*callback)(), const char* what) {
+  // By index: a notice may add components.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    if (!object.activeInHierarchy_ || object.destroyRequested_) return;
+    Component& c = *object.components_[i];
+    if (c.awoken_ && !c.destroyRequested_) Guarded(c, what, [&] { (c.*callback)(); });
+  }
+}
+
 void Lifecycle::DeliverDestroy(GameObject& root) {
   const std::vector<GameObject*> objects = CollectHierarchy(root);
   for (GameObject* object : objects)

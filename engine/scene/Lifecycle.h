@@ -41,6 +41,9 @@ class Lifecycle {
   // Calls `call` on each enabled component of the live objects under `roots` (snapshot taken first).
   void Broadcast(const std::vector<GameObject*>& roots, const char* what, const std::function<void(Component&)>& call);
 
+  // Calls `callback` on the awoken components of `object` when it is active and not being destroyed.
+  void Notify(GameObject& object, void (Component::*callback)(), const char* what);
+
   // Final callbacks of a destroyed hierarchy: OnDisable for all of it, then OnDestroy.
   void DeliverDestroy(GameObject& root);
   void DeliverDestroy(Component& component);

@@ -24,6 +24,7 @@ GameObject& SceneManager::NewObject(std::string name, SceneRecord& scene, Transf
     object.transform_->parent_ = parent;
     parent->children_.push_back(object.transform_);
     object.scene_ = parent->GetGameObject().scene_;
+    parent->NotifyChildrenChanged();
   } else {
     object.scene_ = &scene;
     scene.roots.push_back(&object);
@@ -116,8 +117,11 @@ void SceneManager::MarkForDestroy(GameObject& root) {
 void SceneManager::Detach(GameObject& object) {
   Transform& t = *object.transform_;
   if (t.parent_) {
-    std::erase(t.parent_->children_, &t);
+    Transform& parent = *t.parent_;
+    std::erase(parent.children_, &t);
     t.parent_ = nullptr;
+    t.Changed();
+    parent.NotifyChildrenChanged();
   } else if (object.scene_) {
     std::erase(object.scene_->roots, &object);
   }

@@ -1,6 +1,9 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,36 +16,185 @@
 
 namespace Engine {
 
+namespace {
+
+// The last change stamp handed out; main thread only, like every scene object.
+std::uint64_t lastStamp = 0;
+// Transforms with a draw-only pose; while there are none, drawing uses the cached world matrix.
+std::size_t drawPoses = 0;
+
+glm::mat4 Trs(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+  glm::mat4 m = glm::mat4_cast(rotation.Glm());
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = glm::vec4(position.Glm(), 1.0f);
+  return m;
+}
+
+float SafeReciprocal(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
+
+// Inverse of Trs, scale^-1 * rotation^-1 * translation^-1, with a zero scale mapped to zero.
+glm::mat4 InverseTrs(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+  const glm::mat3 r = glm::transpose(glm::mat3_cast(rotation.Glm()));
+  const glm::vec3 s(SafeReciprocal(scale.x), SafeReciprocal(scale.y), SafeReciprocal(scale.z));
+  glm::mat4 m(1.0f);
+  for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row) m[column][row] = r[column][row] * s[row];
+  const glm::vec3 t = -(glm::mat3(m) * position.Glm());
+  m[3] = glm::vec4(t, 1.0f);
+  return m;
+}
+
+// Fixed-size blocks for plain transforms, handed out from chunks and reused through a free list.
+// Chunks stay for the life of the process.
+class TransformSlabs {
+ public:
+  void* Take(std::size_t size, std::size_t alignment) {
+    std::lock_guard lock(mutex_);
+    if (!free_) Grow(size, alignment);
+    void* block = free_;
+    free_ = *static_cast<void**>(block);
+    return block;
+  }
+  void Give(void* block) {
+    std::lock_guard lock(mutex_);
+    *static_cast<void**>(block) = free_;
+    free_ = block;
+  }
+
+ private:
+  static constexpr std::size_t kBlocksPerChunk = 256;
+  void Grow(std::size_t size, std::size_t alignment) {
+    auto* chunk = static_cast<std::byte*>(::operator new(size * kBlocksPerChunk, std::align_val_t(alignment)));
+    // Linked last to first, so blocks are handed out in address order.
+    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+      void* block = chunk + i * size;
+      *static_cast<void**>(block) = free_;
+      free_ = block;
+    }
+  }
+
+  std::mutex mutex_;
+  void* free_ = nullptr;
+};
+
+TransformSlabs& Slabs() {
+  static TransformSlabs* slabs = new TransformSlabs;  // never destroyed: transforms may outlive statics
+  return *slabs;
+}
+
+}  // namespace
+
+void* Transform::operator new(std::size_t size, std::align_val_t alignment) {
+  if (size != sizeof(Transform)) return ::operator new(size, alignment);
+  return Slabs().Take(size, static_cast<std::size_t>(alignment));
+}
+
+void Transform::operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+  if (size != sizeof(Transform)) return ::operator delete(memory, size, alignment);
+  Slabs().Give(memory);
+}
+
 Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      changeStamp_(++lastStamp) {}
+
+Transform::~Transform() {
+  if (hasDrawPose_) --drawPoses;
+}
 
 std::unique_ptr<Component> Transform::Clone() const { return std::unique_ptr<Component>(new Transform(*this)); }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_.Glm()) * glm::mat4_cast(localRotation_.Glm()) *
-                    glm::scale(glm::mat4(1.0f), localScale_.Glm());
-  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::Changed() {
+  changeStamp_ = ++lastStamp;
+  ClearDrawPose();
+  MarkWorldDirty();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+void Transform::MarkWorldDirty() {
+  if (world_.dirty) return;
+  world_.dirty = true;
+  for (Transform* child : children_) child->MarkWorldDirty();
+}
 
-Vector3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::RebuildWorld() const {
+  const glm::mat4 local = Trs(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    const WorldCache& above = parent_->World();
+    world_.matrix = above.matrix * local;
+    world_.rotation = (above.rotation * localRotation_).Normalized();
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+  }
+  world_.position = Vector3(glm::vec3(world_.matrix[3]));
+  world_.dirty = false;
+  world_.inverseDirty = true;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+  World();
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  if (world_.inverseDirty) {
+    const glm::mat4 local = InverseTrs(localPosition_, localRotation_, localScale_);
+    rare_->inverse = parent_ ? local * parent_->WorldToLocalMatrix() : local;
+    world_.inverseDirty = false;
+  }
+  return rare_->inverse;
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+  std::uint64_t latest = changeStamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->changeStamp_);
+  return latest;
+}
+
+void Transform::SetDrawPose(const Vector3& position, const Quaternion& rotation) {
+  if (!hasDrawPose_) ++drawPoses;
+  hasDrawPose_ = true;
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  rare_->drawPosition = position;
+  rare_->drawRotation = rotation.Normalized();
+}
+
+void Transform::ClearDrawPose() {
+  if (!hasDrawPose_) return;
+  hasDrawPose_ = false;
+  --drawPoses;
+}
+
+glm::mat4 Transform::DrawMatrix() const {
+  if (drawPoses == 0) return World().matrix;
+  if (hasDrawPose_) return Trs(rare_->drawPosition, rare_->drawRotation, LossyScale());
+  const glm::mat4 local = Trs(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->DrawMatrix() * local : local;
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+  localPosition_ = position;
+  Changed();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+  localRotation_ = rotation.Normalized();
+  Changed();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+  localScale_ = scale;
+  Changed();
 }
 
 void Transform::SetPosition(const Vector3& position) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->Rotation()) * rotation).Normalized() : rotation.Normalized();
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -52,9 +204,9 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 
 void Transform::SetLossyScale(const Vector3& worldScale) {
   const Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
-  localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+  SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                  parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
+                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0});
 }
 
 Vector3 Transform::LossyScale() const {
@@ -118,6 +270,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRotation = Rotation();
   const Vector3 worldScale = LossyScale();
 
+  Transform* old = parent_;
   if (parent_) std::erase(parent_->children_, this);
   else std::erase(self.scene_->roots, &self);
   parent_ = parent;
@@ -129,12 +282,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     self.scene_->roots.push_back(&self);
   }
 
+  Changed();
   if (worldPositionStays) {
     SetPositionAndRotation(worldPosition, worldRotation);
     SetLossyScale(worldScale);
   }
   self.RefreshActiveInHierarchy();
   self.manager_->GetLifecycle().Refresh(self);
+  NotifyParentChanged();
+  if (old) old->NotifyChildrenChanged();
+  if (parent) parent->NotifyChildrenChanged();
 }
 
 Transform& Transform::Root() {
@@ -160,20 +317,41 @@ int Transform::GetSiblingIndex() const {
 }
 
 namespace {
+// False when the item stays where it was.
 template <typename T>
-void MoveWithin(std::vector<T*>& items, T* item, int index) {
+bool MoveWithin(std::vector<T*>& items, T* item, int index) {
   auto it = std::find(items.begin(), items.end(), item);
-  if (it == items.end()) return;
+  if (it == items.end()) return false;
+  const auto from = it - items.begin();
   items.erase(it);
   const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(items.size())));
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(clamped), item);
+  return static_cast<std::ptrdiff_t>(clamped) != from;
 }
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
   GameObject& self = GetGameObject();
-  if (parent_) MoveWithin(parent_->children_, this, index);
-  else MoveWithin(self.scene_->roots, &self, index);
+  const bool moved = parent_ ? MoveWithin(parent_->children_, this, index) : MoveWithin(self.scene_->roots, &self, index);
+  if (!moved) return;
+  NotifySiblingOrderChanged();
+  if (parent_) parent_->NotifyChildrenChanged();
+}
+
+void Transform::NotifyParentChanged() {
+  Lifecycle& lifecycle = GetGameObject().manager_->GetLifecycle();
+  for (GameObject* object : CollectHierarchy(GetGameObject()))
+    lifecycle.Notify(*object, &Component::OnTransformParentChanged, "OnTransformParentChanged");
+}
+
+void Transform::NotifyChildrenChanged() {
+  GetGameObject().manager_->GetLifecycle().Notify(GetGameObject(), &Component::OnTransformChildrenChanged,
+                                                  "OnTransformChildrenChanged");
+}
+
+void Transform::NotifySiblingOrderChanged() {
+  GetGameObject().manager_->GetLifecycle().Notify(GetGameObject(), &Component::OnTransformSiblingOrderChanged,
+                                                  "OnTransformSiblingOrderChanged");
 }
 
 void Transform::SetAsLastSibling() {
