@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"SiblingMoveToItsOwnPlaceIsNoChange", [](Tree& t) { t.t["c"]->SetSiblingIndex(0); }, {}, {}, {}},
         ChangeCase{"RefusedReparentChangesNothing",
                    [](Tree& t) {
-                     TestSupport::CapturedDiagnostics quiet;
+                     Halvorn::Testing::CapturedDiagnostics quiet;
                      t.t["root"]->SetParent(t.t["b"]);
                    },
                    {}, {}, {}},
