@@ -19,6 +19,7 @@
 #include "framework/data/service/DataService.h"
 #include "tests/support/HeadlessFrames.h"
 #include "tests/support/StoreFixture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Testing {
 
@@ -81,7 +82,10 @@ class ServiceTest : public StoreTest {
   static bool Answer(F&& call) {
     std::optional<bool> result;
     call([&](bool ok) { result = ok; });
-    while (!result) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    if (!DrainMainThreadQueueUntil([&] { return result.has_value(); })) {
+      ADD_FAILURE() << "the data service never answered";
+      return false;
+    }
     return *result;
   }
 

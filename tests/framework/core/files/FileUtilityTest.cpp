@@ -11,6 +11,7 @@
 #include "framework/core/ids/SimpleGuid.h"
 #include "framework/core/threads/ThreadUtility.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ class FileUtilityTest : public ::testing::Test {
 
   // Runs main-thread work until the write's callback came; false if it never does.
   static bool WaitForCallback(const std::optional<bool>& result) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!result && std::chrono::steady_clock::now() < giveUp) {
-      ThreadUtility::InvokeAwaitingCallbacks();
-      std::this_thread::yield();
-    }
-    return result.has_value();
+    return Halvorn::Testing::DrainMainThreadQueueUntil([&] { return result.has_value(); });
   }
 
   fs::path root_, content_, persistent_, cache_;

@@ -6,6 +6,7 @@
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/providers/PreferencesDataProvider.h"
 #include "tests/support/StoreFixture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -52,7 +53,7 @@ class DataContainerTest : public Testing::StoreTest {
   static bool SaveAll(DataContainer& container, PropertyDataMap map, bool force = true) {
     bool result = false, answered = false;
     container.SaveAll(std::move(map), force, [&](bool ok, const std::string&) { result = ok, answered = true; });
-    while (!answered) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return answered; })) << "the save never answered";
     return result;
   }
 
@@ -202,7 +203,7 @@ TEST_F(DataContainerTest, OlderWorkerCompletionNeverOverwritesNewerSave) {
     container->SaveAll(map, false, [&](bool ok, const std::string& e) { answers.emplace_back(ok, "async:" + e); });
     coins->SetValue(2);
     container->SaveAll(map, true, [&](bool ok, const std::string& e) { answers.emplace_back(ok, "sync:" + e); });
-    while (answers.size() < 2) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return answers.size() >= 2; }));
     EXPECT_EQ(answers, (std::vector<std::pair<bool, std::string>>{{true, "sync:"}, {true, "async:"}}));
 
     Reopen();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataControllerFixture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -101,12 +102,12 @@ TEST_F(BatcherTest, RequestsArrivingDuringAWorkerSaveWaitForTheNextWindow) {
   now_ = 1;
   host_->LateFrameTick.Raise();  // the save is in flight on the worker
   controller.SaveProperty(b, false, PropertyCall("p2"));
-  while (calls_.empty()) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+  ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return !calls_.empty(); }));
   EXPECT_EQ(calls_, std::vector<std::string>{"p1 a true"});
   EXPECT_TRUE(controller.Batcher().IsBatchInProgress());
   now_ = 2;
   host_->LateFrameTick.Raise();
-  while (calls_.size() < 2) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+  ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return calls_.size() >= 2; }));
   EXPECT_EQ(calls_.back(), "p2 b true");
   EXPECT_EQ(Stored<std::int32_t>("b"), 2);
 }

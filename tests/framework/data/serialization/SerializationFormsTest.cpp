@@ -9,6 +9,7 @@
 #include "framework/data/serialization/BinarySerializer.h"
 #include "framework/data/serialization/PropertyDataJson.h"
 #include "tests/support/DataTestFixture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Serialization {
 namespace {
@@ -245,7 +246,7 @@ TEST_F(SerializationFormsTest, WorkerSerializationCapturesValuesWhenAsked) {
   });
   counter->SetValue(2);
   EXPECT_FALSE(called);
-  while (!called) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+  ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return called; }));
   EXPECT_EQ(result, expected);
   EXPECT_THROW(BinarySerializer::SerializeToStringAsync(map, nullptr), std::invalid_argument);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataServiceFixture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(ServiceTest, ClearAllLeavesNoDataAndALaterSaveDoesNotBringItBack) {
   EXPECT_EQ(coins->Value(), 7);
   std::optional<bool> saved;
   Core::Data()->SaveProperty("coins", [&](const std::string&, bool ok) { saved = ok; });
-  while (!saved) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+  ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return saved.has_value(); }));
   EXPECT_TRUE(*saved);
   NewProcess();
   ASSERT_TRUE(Start());
