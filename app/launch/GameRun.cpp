@@ -145,7 +145,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   window.reset();
   out << "velmora: ran " << frames << " frames\n" << std::flush;
   if (!saved) {
-    err << "velmora: the preferences could not be saved\n";
+    const Engine::IPreferenceStore& store = Engine::Preferences::Store();
+    if (store.IsReadOnly()) {
+      err << "velmora: nothing was saved, because the saved preferences could not be read whole ("
+          << store.ReadOnlyReason() << "); they are kept as they were\n";
+    } else {
+      err << "velmora: the preferences could not be saved\n";
+    }
     return kExitFailure;
   }
   return kExitOk;

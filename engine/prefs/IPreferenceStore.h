@@ -29,6 +29,12 @@ class IPreferenceStore {
   // Writes every change since the last successful Save in one step. False (with an error report)
   // when nothing was written; the changes stay pending and the next Save tries them again.
   virtual bool Save() = 0;
+
+  // Why the stored values could not be read whole when the store opened; empty when they were.
+  // Such a store keeps what it could read but refuses every Save for the run, so that nothing is
+  // written over what it could not read, until DeleteAll clears it on purpose.
+  virtual const std::string& ReadOnlyReason() const = 0;
+  bool IsReadOnly() const { return !ReadOnlyReason().empty(); }
 };
 
 }  // namespace Engine

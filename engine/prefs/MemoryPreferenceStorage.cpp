@@ -4,6 +4,15 @@
 
 namespace Engine {
 
+PreferenceLoad MemoryPreferenceStorage::Load() {
+  if (loadFailure_.empty()) return {stored_, {}};
+  Diagnostics::Error("Preference store: reading failed (scripted failure): " + loadFailure_);
+  PreferenceLoad load{{}, loadFailure_};
+  for (const auto& [key, value] : stored_)
+    if (!readable_ || readable_(key)) load.values.emplace(key, value);
+  return load;
+}
+
 bool MemoryPreferenceStorage::Apply(const PreferenceChanges& changes) {
   ++applyCount_;
   if (!applySucceeds_) {

@@ -2,6 +2,8 @@
 // Storage that lives only in this process: for tests, and where no file can be opened. Its next
 // results can be scripted so callers' failure paths can be exercised.
 
+#include <functional>
+
 #include "engine/prefs/PreferenceStorage.h"
 
 namespace Engine {
@@ -11,16 +13,23 @@ class MemoryPreferenceStorage final : public IPreferenceStorage {
   MemoryPreferenceStorage() = default;
   explicit MemoryPreferenceStorage(PreferenceMap initial) : stored_(std::move(initial)) {}
 
-  std::optional<PreferenceMap> Load() override { return stored_; }
+  PreferenceLoad Load() override;
   bool Apply(const PreferenceChanges& changes) override;
 
   void SetApplyResult(bool succeeds) { applySucceeds_ = succeeds; }
+  // Later loads report `failure` and give only the stored entries `readable` accepts (all when unset).
+  void SetLoadFailure(std::string failure, std::function<bool(const std::string& key)> readable = {}) {
+    loadFailure_ = std::move(failure);
+    readable_ = std::move(readable);
+  }
   const PreferenceMap& Stored() const { return stored_; }
   int ApplyCount() const { return applyCount_; }
 
  private:
   PreferenceMap stored_;
   bool applySucceeds_ = true;
+  std::string loadFailure_;
+  std::function<bool(const std::string&)> readable_;
   int applyCount_ = 0;
 };
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,11 +22,19 @@ struct PreferenceChanges {
   std::vector<Write> writes;
 };
 
+// What a storage could read of its values.
+struct PreferenceLoad {
+  PreferenceMap values;  // every entry that could be read, also when the rest could not
+  std::string failure;   // why the storage could not be read whole; empty when it was
+  bool Complete() const { return failure.empty(); }
+};
+
 class IPreferenceStorage {
  public:
   virtual ~IPreferenceStorage() = default;
-  // Every stored value, or nullopt (after an error report) when the storage cannot be read.
-  virtual std::optional<PreferenceMap> Load() = 0;
+  // Every value that can be read; a storage that cannot be read whole says why (after an error
+  // report). Writing over such a storage would lose what could not be read.
+  virtual PreferenceLoad Load() = 0;
   // Applies the batch atomically; false (after an error report) leaves the storage as it was.
   virtual bool Apply(const PreferenceChanges& changes) = 0;
 };

@@ -1,11 +1,21 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <string>
 #include <utility>
+
+#include "engine/core/Diagnostics.h"
 
 namespace Engine {
 
 PreferenceStore::PreferenceStore(std::unique_ptr<IPreferenceStorage> storage) : storage_(std::move(storage)) {
-  if (auto loaded = storage_->Load()) values_ = std::move(*loaded);
+  PreferenceLoad loaded = storage_->Load();
+  values_ = std::move(loaded.values);
+  if (loaded.Complete()) return;
+  readOnlyReason_ = std::move(loaded.failure);
+  Diagnostics::Error("The saved preferences could not be read whole (" + readOnlyReason_ + "). The " +
+                     std::to_string(values_.size()) +
+                     " entries that could be read are used, and nothing is saved during this run, so the saved "
+                     "data stays as it is; the next start reads it again.");
 }
 
 template <typename T>
@@ -58,9 +68,15 @@ void PreferenceStore::DeleteAll() {
   values_.clear();
   changed_.clear();
   clearAll_ = true;
+  // What could not be read is given up on purpose: the clear is what the next Save writes.
+  readOnlyReason_.clear();
 }
 
 bool PreferenceStore::Save() {
+  if (!readOnlyReason_.empty()) {
+    Diagnostics::Error("The preferences were not saved: the store is read-only for this run (" + readOnlyReason_ + ")");
+    return false;
+  }
   if (!HasUnsavedChanges()) return true;
   PreferenceChanges changes;
   changes.clearAll = clearAll_;

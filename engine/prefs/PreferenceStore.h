@@ -12,8 +12,8 @@ namespace Engine {
 
 class PreferenceStore final : public IPreferenceStore {
  public:
-  // Loads the storage's values; an unreadable storage leaves the store empty (reported), and
-  // since only changed keys are ever written back, what the storage held is not overwritten.
+  // Loads the storage's values. A storage that cannot be read whole makes the store read-only
+  // for the run (said once, here) with what could be read.
   explicit PreferenceStore(std::unique_ptr<IPreferenceStorage> storage);
 
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
@@ -29,6 +29,7 @@ class PreferenceStore final : public IPreferenceStore {
   void DeleteAll() override;
 
   bool Save() override;
+  const std::string& ReadOnlyReason() const override { return readOnlyReason_; }
 
   bool HasUnsavedChanges() const { return clearAll_ || !changed_.empty(); }
 
@@ -41,6 +42,7 @@ class PreferenceStore final : public IPreferenceStore {
   PreferenceMap values_;
   std::set<std::string, std::less<>> changed_;
   bool clearAll_ = false;
+  std::string readOnlyReason_;
 };
 
 }  // namespace Engine

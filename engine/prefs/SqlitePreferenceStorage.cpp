@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/time/LocalTimeStamp.h"
 
 namespace Engine {
 namespace {
@@ -65,26 +70,114 @@ std::optional<PreferenceValue> ReadValue(sqlite3_stmt* stmt) {
   return std::nullopt;
 }
 
-}  // namespace
-
-SqlitePreferenceStorage::SqlitePreferenceStorage(const std::filesystem::path& file) : fileName_(file.string()) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(fileName_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    ReportError("cannot open");
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return;
+// Reads rows of `select` into `values` (rows already there are kept); SQLITE_DONE when all were read.
+int ReadRows(sqlite3* db, const char* select, PreferenceMap& values, int& skipped) {
+  Statement statement(db, select);
+  if (!statement) return sqlite3_extended_errcode(db);
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    auto value = ReadValue(statement.get());
+    if (!key || !value) {
+      ++skipped;
+      continue;
+    }
+    values.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0))),
+                   std::move(*value));
   }
-  sqlite3_busy_timeout(db_, 2000);
-  // The schema statement is also the first read of the file, so a file that is not a database
-  // fails here and is left untouched.
-  if (!Execute("PRAGMA synchronous = FULL") || !Execute(kSchema)) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
+  return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db);
 }
 
-SqlitePreferenceStorage::~SqlitePreferenceStorage() { sqlite3_close(db_); }
+bool IsTransient(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR;
+}
+
+bool IsDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string OpenPath(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto folder = std::filesystem::weakly_canonical(file.has_parent_path() ? file.parent_path() : ".", error);
+  return error ? file.string() : (folder / file.filename()).string();
+}
+
+// SQLite's own companions of a database file.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+  return std::filesystem::path(file.string() + suffix);
+}
+
+}  // namespace
+
+SqlitePreferenceStorage::SqlitePreferenceStorage(const std::filesystem::path& file, Options options)
+    : file_(file), fileName_(file.string()), openPath_(OpenPath(file)), options_(std::move(options)) {
+  Open();
+}
+
+SqlitePreferenceStorage::~SqlitePreferenceStorage() { Close(); }
+
+void SqlitePreferenceStorage::Close() {
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool SqlitePreferenceStorage::Open() {
+  const int attempts = std::max(1, options_.openAttempts);
+  int code = SQLITE_OK;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    if (OpenOnce(code)) {
+      openFailure_.clear();
+      return true;
+    }
+    if (!IsTransient(code) || attempt == attempts) break;
+    std::this_thread::sleep_for(options_.retryPause * attempt);
+  }
+  Diagnostics::Error("Preference store: " + openFailure_);
+  NoteDamage(code);
+  return false;
+}
+
+bool SqlitePreferenceStorage::OpenOnce(int& code) {
+  // Without the link check a planted link would make the game write wherever it points.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  const char* vfs = options_.vfsName.empty() ? nullptr : options_.vfsName.c_str();
+  const int rc = sqlite3_open_v2(openPath_.c_str(), &db_, flags, vfs);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+    // The schema statement is also the first read of the file, so a file that is not a database
+    // fails here and is left untouched.
+    if (Execute("PRAGMA synchronous = FULL") && Execute(kSchema)) return true;
+  }
+  code = db_ ? sqlite3_extended_errcode(db_) : rc;
+  openFailure_ = Failure(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  Close();
+  return false;
+}
+
+std::string SqlitePreferenceStorage::Failure(int code, std::string_view detail) const {
+  const std::string file = "'" + fileName_ + "'";
+  const std::string because = " (" + std::string(detail) + ")";
+  if (code == SQLITE_CANTOPEN_SYMLINK) return file + " is a symbolic link, which is not followed";
+  switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+      return file + " is damaged" + because;
+    case SQLITE_NOTADB:
+      return file + " is not a preference store" + because;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return file + " is locked by another program for longer than " + std::to_string(options_.busyTimeout.count()) +
+             " ms" + because;
+    case SQLITE_IOERR:
+      return file + " could not be read" + because;
+    default:
+      return file + " cannot be used" + because;
+  }
+}
 
 void SqlitePreferenceStorage::ReportError(std::string_view what) const {
   std::string message = "Preference store '" + fileName_ + "': " + std::string(what);
@@ -98,38 +191,76 @@ bool SqlitePreferenceStorage::Execute(const char* sql) {
   return false;
 }
 
-std::optional<PreferenceMap> SqlitePreferenceStorage::Load() {
-  if (!db_) return std::nullopt;
-  Statement select(db_, "SELECT key, kind, value FROM preferences");
-  if (!select) {
-    ReportError("cannot read");
-    return std::nullopt;
+void SqlitePreferenceStorage::NoteDamage(int code) {
+  if (!IsDamage(code) || damaged_) return;
+  damaged_ = true;
+  std::error_code error;
+  const auto folder = file_.parent_path() / DumpFolderName;
+  std::filesystem::create_directories(folder, error);
+  const std::string stem = (folder / (file_.stem().string() + "_" + LocalTimeStamp())).string();
+  std::filesystem::path copy = stem + file_.extension().string();
+  for (int counter = 2; std::filesystem::exists(copy, error); ++counter)
+    copy = stem + "_" + std::to_string(counter) + file_.extension().string();
+  if (!error) std::filesystem::copy_file(file_, copy, error);
+  for (const char* suffix : kCompanionSuffixes) {
+    if (error || !std::filesystem::exists(WithSuffix(file_, suffix))) continue;
+    std::filesystem::copy_file(WithSuffix(file_, suffix), WithSuffix(copy, suffix), error);
   }
-  PreferenceMap values;
+  if (error) {
+    Diagnostics::Error("Preference store: the damaged file '" + fileName_ + "' could not be copied aside (" +
+                       error.message() + "); it stays as it is");
+    return;
+  }
+  damagedCopy_ = copy;
+  Diagnostics::Error("Preference store: a copy of the damaged file '" + fileName_ + "' was kept at '" + copy.string() +
+                     "'");
+}
+
+PreferenceLoad SqlitePreferenceStorage::Load() {
+  if (!db_) return {{}, openFailure_};
+  PreferenceLoad load;
   int skipped = 0;
-  int rc;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    auto value = ReadValue(select.get());
-    if (!key || !value) {
-      ++skipped;
-      continue;
-    }
-    values.insert_or_assign(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0))),
-                            std::move(*value));
-  }
+  const int rc = ReadRows(db_, "SELECT key, kind, value FROM preferences ORDER BY key", load.values, skipped);
   if (rc != SQLITE_DONE) {
-    ReportError("cannot read");
-    return std::nullopt;
+    load.failure = Failure(rc, sqlite3_errmsg(db_));
+    // Rows beyond the spot that failed may still be readable from the other end.
+    ReadRows(db_, "SELECT key, kind, value FROM preferences ORDER BY key DESC", load.values, skipped);
+    Diagnostics::Error("Preference store: " + load.failure);
+    NoteDamage(rc);
   }
   if (skipped > 0) {
     Diagnostics::Error("Preference store '" + fileName_ + "': skipped " + std::to_string(skipped) +
                        " entries of unknown kind");
   }
-  return values;
+  return load;
+}
+
+bool SqlitePreferenceStorage::ReplaceDamagedFile() {
+  if (damagedCopy_.empty()) {
+    Diagnostics::Error("Preference store: the damaged file '" + fileName_ +
+                       "' has no copy, so it is not replaced; nothing was saved");
+    return false;
+  }
+  Close();
+  std::error_code error;
+  std::filesystem::remove(file_, error);
+  for (const char* suffix : kCompanionSuffixes) std::filesystem::remove(WithSuffix(file_, suffix), error);
+  damaged_ = false;
+  if (!Open()) return false;
+  Diagnostics::Info("Preference store: '" + fileName_ + "' was cleared and starts anew; the damaged file is kept at '" +
+                    damagedCopy_.string() + "'");
+  return true;
 }
 
 bool SqlitePreferenceStorage::Apply(const PreferenceChanges& changes) {
+  if (damaged_) {
+    // Only a clear gives up on what the damaged file holds; anything else would write into it.
+    if (!changes.clearAll) {
+      Diagnostics::Error("Preference store '" + fileName_ + "' is damaged; nothing was saved");
+      return false;
+    }
+    if (!ReplaceDamagedFile()) return false;
+  }
   if (!db_) {
     Diagnostics::Error("Preference store '" + fileName_ + "' is not open; nothing was saved");
     return false;

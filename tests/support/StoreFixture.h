@@ -61,7 +61,7 @@ class StoreTest : public DataTest {
   std::shared_ptr<Engine::IPreferenceStore> store_;
 };
 
-// Strings only; Save answers what the test sets.
+// Strings only; Save and the read-only reason answer what the test sets.
 class FailingStore : public Engine::IPreferenceStore {
  public:
   std::string GetString(std::string_view key, std::string_view defaultValue) const override {
@@ -77,9 +77,11 @@ class FailingStore : public Engine::IPreferenceStore {
   void DeleteKey(std::string_view key) override { values.erase(std::string(key)); }
   void DeleteAll() override { values.clear(); }
   bool Save() override { return saveSucceeds; }
+  const std::string& ReadOnlyReason() const override { return readOnlyReason; }
 
   std::map<std::string, std::string> values;
   bool saveSucceeds = false;
+  std::string readOnlyReason;
 };
 
 }  // namespace Halvorn::Testing

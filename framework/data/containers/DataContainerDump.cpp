@@ -1,12 +1,10 @@
 #include "framework/data/containers/DataContainerDump.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <exception>
 
-#include "framework/core/hostix/Application.h"
+#include "engine/time/LocalTimeStamp.h"
 #include "framework/core/files/FileUtility.h"
+#include "framework/core/hostix/Application.h"
 #include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data {
@@ -15,21 +13,9 @@ namespace {
 using Utility::FileUtility;
 using Utility::TargetDirectory;
 
-std::string LocalTimeStamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto milliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d-%02d-%02d_%03d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(milliseconds));
-  return buffer;
-}
-
 std::string FreeDumpPath(std::string_view containerClassName) {
-  const std::string stem = std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" + LocalTimeStamp();
+  const std::string stem =
+      std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" + Engine::LocalTimeStamp();
   std::string path = stem + ".txt";
   for (int counter = 2; FileUtility::FileExists(path, TargetDirectory::PersistentDataPath); ++counter)
     path = stem + "_" + std::to_string(counter) + ".txt";

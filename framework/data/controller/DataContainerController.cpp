@@ -151,6 +151,16 @@ bool DataContainerController::TryLoadContainerDataIntoProperties() {
       data, [this](const std::string&, std::function<void(bool)> respond) {
         currentSerializationErrorResponse_ = std::move(respond);
       });
+  if (const std::string storeFailure = dataContainer_->Provider()->ReadFailure(); !storeFailure.empty()) {
+    // Part of the store could not be read: what could be is used, and nothing is saved over the rest.
+    if (currentSerializationErrorResponse_) std::exchange(currentSerializationErrorResponse_, {})(true);
+    SetProperties(data);
+    MarkCorrupted();
+    Log::ErrorFormat("Unable to load all data of container '{0}': {1}. Marking container as corrupted.", Key(),
+                     storeFailure);
+    DataFormatError.Raise(Key());
+    return false;
+  }
   if (!loaded || data.empty()) {
     PropertyDataMap previous;
     if (TryLoadPreviousProviderData(previous)) {

@@ -44,6 +44,9 @@ class IDataProvider {
 
   virtual bool IsInitialized() const = 0;
   virtual bool IsAvailable() const = 0;
+  // Why the store under this provider could not be read whole; empty when it could. What the
+  // provider loads is then only part of what is stored, and must not be saved over it.
+  virtual std::string ReadFailure() const { return {}; }
 
   virtual std::shared_ptr<IFormatter> FormatterObject() const = 0;
   // False, with an error, when the formatter is not of the kind this provider works with.

@@ -8,6 +8,8 @@ Engine::IPreferenceStore& PreferencesDataProvider::Store() const {
   return store_ ? *store_ : Engine::Preferences::Store();
 }
 
+std::string PreferencesDataProvider::ReadFailure() const { return Store().ReadOnlyReason(); }
+
 std::string PreferencesDataProvider::GetString(std::string_view key) { return Store().GetString(key, ""); }
 
 void PreferencesDataProvider::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }

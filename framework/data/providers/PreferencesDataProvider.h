@@ -16,6 +16,7 @@ class PreferencesDataProvider : public KeysStoringDictionaryDataProvider {
   explicit PreferencesDataProvider(std::shared_ptr<Engine::IPreferenceStore> store) : store_(std::move(store)) {}
 
   bool IsAvailable() const override { return true; }
+  std::string ReadFailure() const override;
   void CanSave(Callback callback) override { Answer(callback, true); }
 
   std::string GetString(std::string_view key) override;

@@ -1,10 +1,9 @@
-#include "engine/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/prefs/MemoryPreferenceStorage.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/support/CapturedDiagnostics.h"
 
@@ -116,6 +115,32 @@ TEST(PreferenceStore, FailedSaveKeepsChangesForTheNextSave) {
   EXPECT_TRUE(store->Save());
   EXPECT_EQ(store.storage->Stored(), (PreferenceMap{{"k", 5}}));
   EXPECT_FALSE(store.store->HasUnsavedChanges());
+}
+
+TEST(PreferenceStore, AStorageReadOnlyInPartKeepsWhatItReadAndSavesNothingUntilCleared) {
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
+  auto owned = std::make_unique<MemoryPreferenceStorage>(PreferenceMap{{"kept", 1}, {"lost", 2}});
+  MemoryPreferenceStorage* storage = owned.get();
+  storage->SetLoadFailure("page 7 is damaged", [](const std::string& key) { return key == "kept"; });
+  PreferenceStore store(std::move(owned));
+  EXPECT_EQ(store.GetInt("kept", 0), 1);
+  EXPECT_FALSE(store.HasKey("lost"));
+  EXPECT_EQ(store.ReadOnlyReason(), "page 7 is damaged");
+  EXPECT_EQ(diagnostics.Errors(), 2);  // the storage's report and the store's one notice
+
+  store.SetInt("kept", 10);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(diagnostics.Errors(), 4);
+  EXPECT_EQ(storage->ApplyCount(), 0);
+  EXPECT_TRUE(diagnostics.Contains("read-only for this run (page 7 is damaged)"));
+
+  // Clearing gives up on purpose on what could not be read.
+  store.DeleteAll();
+  store.SetInt("fresh", 3);
+  EXPECT_FALSE(store.IsReadOnly());
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(storage->Stored(), (PreferenceMap{{"fresh", 3}}));
 }
 
 TEST(Preferences, WithoutAnInstalledStoreUsesMemoryAndSaysSo) {

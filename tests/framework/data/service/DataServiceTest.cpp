@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/MemoryPreferenceStorage.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStorage.h"
 #include "tests/support/DataServiceFixture.h"
 #include "tests/support/MainThreadQueue.h"
 
@@ -60,6 +63,31 @@ TEST_F(ServiceTest, ClearAllLeavesNoDataAndALaterSaveDoesNotBringItBack) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(Core::Data()->GetProperty<std::int32_t>("coins", 1)->Value(), 7);
   EXPECT_EQ(Core::Data()->GetProperty<std::int32_t>("gems", 1)->Value(), 1);
+}
+
+TEST_F(ServiceTest, AStoreReadInPartGivesWhatItCouldReadAndNothingIsSavedOverIt) {
+  ASSERT_TRUE(Start());
+  Core::Data()->GetProperty<std::int32_t>("coins", 0)->SetValue(50);
+  ASSERT_TRUE(Answer([](auto cb) { Core::Data()->SaveAll(cb); }));
+  NewProcess();
+  // The next run's store read the file only in part.
+  Engine::Preferences::Reset();
+  store_.reset();
+  auto readable = Engine::SqlitePreferenceStorage(folder_ / "preferences.sqlite").Load().values;
+  auto storage = std::make_unique<Engine::MemoryPreferenceStorage>(std::move(readable));
+  Engine::MemoryPreferenceStorage* memory = storage.get();
+  memory->SetLoadFailure("a damaged page");
+  Engine::Preferences::SetStore(std::make_shared<Engine::PreferenceStore>(std::move(storage)));
+
+  ASSERT_TRUE(Start());
+  const std::string container = Core::Data()->DefaultContainerKey();
+  auto coins = Core::Data()->GetProperty<std::int32_t>("coins", 0);
+  EXPECT_EQ(coins->Value(), 50);
+  EXPECT_FALSE(Core::Data()->IsDataFormatCorrect(container));
+
+  coins->SetValue(0);
+  EXPECT_FALSE(Answer([](auto cb) { Core::Data()->SaveAll(cb); }));
+  EXPECT_EQ(memory->ApplyCount(), 0);
 }
 
 TEST_F(ServiceTest, ProfilesKeepTheirValuesApart) {
