@@ -30,6 +30,27 @@ inline std::string PackagedConfig() {
   return text.str();
 }
 
+// Records the container and property events of the data service in the order they come.
+class ServiceEvents {
+ public:
+  explicit ServiceEvents(Data::IDataService& service) {
+    Record(service.WillSaveContainer, "will save");
+    Record(service.SavingContainerSucceeded, "saved");
+    Record(service.SavingContainerFailed, "save failed");
+    Record(service.WillSaveProperty, "will save property");
+    Record(service.SavingPropertySucceeded, "saved property");
+    Record(service.SavingPropertyFailed, "property save failed");
+    Record(service.DataSaveError, "error");
+  }
+  std::vector<std::string> seen;
+
+ private:
+  void Record(Engine::Event<const std::string&>& event, std::string name) {
+    connections_ += event.Connect([this, name](const std::string& key) { seen.push_back(name + " " + key); });
+  }
+  Engine::ConnectionGroup connections_;
+};
+
 class ServiceTest : public StoreTest {
  protected:
   ServiceTest() {

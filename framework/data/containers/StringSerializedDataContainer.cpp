@@ -28,7 +28,9 @@ bool StringSerializedDataContainer::LoadCache(const DeserializationExceptionHand
 }
 
 bool StringSerializedDataContainer::EnsureCache() {
-  if (cache_ && !cache_->empty()) return true;
+  // An empty cache is what the container holds (or was last asked to hold), not a reason to read
+  // the store again: that would bring back what a save still in flight is replacing.
+  if (cache_) return true;
   return LoadCache(nullptr);
 }
 
@@ -50,20 +52,21 @@ bool StringSerializedDataContainer::TryLoad(std::string_view key, PropertyDataPt
 
 void StringSerializedDataContainer::Store(const PropertyDataMap& snapshot, bool force,
                                           std::function<void(bool, const std::string&)> done,
-                                          std::string_view serializeError, std::function<void()> adopt) {
+                                          std::string_view serializeError) {
   const std::uint64_t generation = NextGeneration();
   TrySerialize(snapshot, force,
-               [this, alive = AliveToken(), generation, done = std::move(done), adopt = std::move(adopt),
+               [this, alive = AliveToken(), generation, done = std::move(done),
                 serializeError = std::string(serializeError)](bool ok, std::string textOrError) {
                  if (alive.expired()) return done(false, std::string(ContainerGoneError));
                  if (!ok) {
                    Log::Error(serializeError);
                    return done(false, textOrError);
                  }
-                 // A newer request already stored the container as it was later on.
+                 // A newer request already stored the container as it was later on: every request
+                 // serializes the whole cache as it stands when it is made, so the newer text holds
+                 // all that this one held, at values no older.
                  if (generation < storedGeneration_) return done(true, "");
                  storedGeneration_ = generation;
-                 if (adopt) adopt();
                  formatter_->PushData(textOrError, Provider()->DataIdentifier());
                  Provider()->SaveAll([done](bool saved) { done(saved, saved ? "" : std::string(ProviderSaveError)); });
                });
@@ -75,8 +78,10 @@ void StringSerializedDataContainer::SaveAll(PropertyDataMap propertiesData, bool
   };
   if (!formatter_) return answer(false, std::string(ProviderSaveError));
   if (RefuseWhileUnreadable("SaveAll")) return answer(false, std::string(UnreadableDataError));
-  auto adopted = std::make_shared<PropertyDataMap>(std::move(propertiesData));
-  Store(*adopted, force, answer, "Unable to serialize data.", [this, adopted] { cache_ = adopted; });
+  // Taken at once, not when the text is stored, so that a partial save made while this one is
+  // still being serialized builds on these properties rather than on older ones.
+  cache_ = std::make_shared<PropertyDataMap>(std::move(propertiesData));
+  Store(*cache_, force, answer, "Unable to serialize data.");
 }
 
 void StringSerializedDataContainer::SaveProperties(PropertyDataMap propertiesData, bool force, SaveCallback callback) {

@@ -34,7 +34,7 @@ class StringSerializedDataContainer : public DataContainer {
   bool EnsureCache();
   // Serializes `snapshot`, stores it unless a newer save was stored meanwhile, and answers.
   void Store(const PropertyDataMap& snapshot, bool force, std::function<void(bool, const std::string&)> done,
-             std::string_view serializeError, std::function<void()> adopt = {});
+             std::string_view serializeError);
 
   IStringContainerFormatter* formatter_ = nullptr;
   std::shared_ptr<PropertyDataMap> cache_;

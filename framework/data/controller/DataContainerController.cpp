@@ -211,6 +211,10 @@ void DataContainerController::SetProperties(const PropertyDataMap& data) {
 void DataContainerController::SetProperty(const std::string& key, const PropertyDataPtr& propertyData) {
   if (!propertyData) return;
   propertyData->SetKey(key);
+  // A stored record may still name the container a caller once asked for (the binary form keeps
+  // it). Loaded, it belongs where it was loaded from, or where the configuration puts it, until a
+  // caller asks for it again.
+  propertyData->SetRequestDataContainerKey("");
   propertyData->SetLoadingDataContainerKey(Key());
   const Configuration::PropertyDefinition* definition = nullptr;
   if (auto configured = properties_->TryGetPropertyConfig(key, definition)) {

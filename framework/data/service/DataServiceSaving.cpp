@@ -40,30 +40,28 @@ void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
   };
   auto tally = std::make_shared<Tally>();
   tally->callback = std::move(callback);
-  auto report = [this, alive = std::weak_ptr<void>(alive_), tally](const std::string& key, bool success,
-                                                                    const std::string& error) {
+  auto count = [tally](bool success) {
     tally->result = tally->result && success;
-    if (!alive.expired()) ReportContainerSave(key, success, error);
     if (++tally->reports == tally->expected && tally->callback) tally->callback(tally->result);
   };
   std::vector<DataContainerControllerPtr> uninvolved;
   std::vector<DataContainerControllerPtr> involved;
   for (const auto& controller : controllers)
     (properties_->WasPropertyMovedToOrFromContainer(controller->Key()) ? involved : uninvolved).push_back(controller);
-  // Containers that properties moved between are saved together, destinations first; the others
-  // are still saved one by one, and the callback hears of all of them.
+  // Containers that properties moved between are saved together, destinations first (that save
+  // raises the events of each container it saves); the others are still saved one by one, and the
+  // callback hears of all of them.
   tally->expected = uninvolved.size() + (involved.empty() ? 0 : 1);
   Log::Info("Save all properties");
-  if (!involved.empty())
-    PerformMovedPropertiesSave(isImmediate, [report](bool success) {
-      report("", success, success ? "" : "moved properties could not be saved");
-    });
+  if (!involved.empty()) PerformMovedPropertiesSave(isImmediate, count);
   for (const auto& controller : uninvolved) {
     const std::string key = controller->Key();
     WillSaveContainer.Raise(key);
-    controller->FilterAndSaveProperties(isImmediate, [report, key](bool success, const std::string& error) {
-      report(key, success, error);
-    });
+    controller->FilterAndSaveProperties(
+        isImmediate, [this, alive = std::weak_ptr<void>(alive_), count, key](bool success, const std::string& error) {
+          if (!alive.expired()) ReportContainerSave(key, success, error);
+          count(success);
+        });
   }
 }
 

@@ -81,6 +81,57 @@ INSTANTIATE_TEST_SUITE_P(ModesAndEvents, SaveTriggerTest,
                                            TriggerCase{O, Trigger::Change, 5}, TriggerCase{O, Trigger::Remove, 5}),
                          Testing::NameOfCase{});
 
+// What the registry holds of a property saved in "Local", loaded by a fresh controller and then
+// asked for in container "X".
+struct LoadedState {
+  std::string request, loading, current;
+  std::size_t moved = 0;
+  std::int32_t value = 0;
+  bool operator==(const LoadedState&) const = default;
+};
+
+TEST_F(ControllerTest, LoadedRecordsOfEitherFormHaveNoRequestContainer) {
+  auto x = std::make_shared<Config>();
+  x->key = "X";
+  x->uniqueDataIdentifier = "5";
+  x->dataContainerDefinitionHistory = {StringStack(SerializationFormat::Binary)};
+  node_->dataContainers.push_back(x);
+  std::vector<LoadedState> states;
+  for (auto format : {SerializationFormat::Binary, SerializationFormat::Json}) {
+    SCOPED_TRACE(format == SerializationFormat::Binary ? "binary" : "json");
+    config_->dataContainerDefinitionHistory = {StringStack(format)};
+    properties_->GetProperty<std::int32_t>("m", 4);
+    Start().FilterAndSavePropertiesInternal(true, nullptr);
+    ASSERT_EQ(Stored<std::int32_t>("m"), 4);
+
+    controller_.reset();
+    properties_ = std::make_shared<Properties>();
+    properties_->Initialize(node_);
+    Start();
+    ASSERT_EQ(started_, true);
+    const auto entry = properties_->GetPropertyData("m");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->RequestDataContainerKey(), "");
+    LoadedState state;
+    state.value = properties_->GetProperty<std::int32_t>("m", 0, ContainerKey{"X"})->Value();
+    state.request = entry->RequestDataContainerKey();
+    state.loading = entry->LoadingDataContainerKey();
+    state.current = entry->CurrentDataContainerKey();
+    state.moved = properties_->MovedProperties().size();
+    states.push_back(state);
+    EXPECT_EQ(state, (LoadedState{"X", "Local", "X", 1, 4}));
+    EXPECT_EQ(Count("You are trying to access property 'm' from two different data containers: 'Local' and 'X'. This "
+                    "is not supported. Call either GetProperty or GetTemporaryProperty for one property key."),
+              0);
+
+    controller_.reset();
+    properties_ = std::make_shared<Properties>();
+    properties_->Initialize(node_);
+    store_->DeleteAll();
+  }
+  EXPECT_EQ(states.front(), states.back());
+}
+
 TEST_F(ControllerTest, LoadedValuesPushedIntoHeldPropertiesAreNotSavedBackNorDeleted) {
   Store(config_->dataContainerDefinitionHistory.back(), "coins", 9);
   config_->savingMode = SavingMode::Aggresive;
