@@ -181,7 +181,7 @@ TEST_P(OverlappingSavesTest, TheStoreHoldsTheNewestValueOfEverySave) {
       }
     }
     auto pending = [&] { return std::any_of(answers.begin(), answers.end(), [](const auto& a) { return !a; }); };
-    while (pending()) Utility::ThreadUtility::InvokeAwaitingCallbacks();
+    ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return !pending(); }));
     for (const auto& a : answers) EXPECT_EQ(a, true);
 
     NewProcess();
