@@ -1,6 +1,7 @@
 #include "framework/data/DataTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/data/commands/DataCommands.h"
 #include "framework/data/config/DataConfigNode.h"
 #include "framework/data/controller/ISmartPropertyConverter.h"
 #include "framework/data/formatters/DictionaryProviderFormatter.h"
@@ -50,6 +51,7 @@ void RegisterDataTypes() {
   RegisterProviders();
   Engine::Types::RegisterInterface<ISmartPropertyConverter>("Halvorn.ISmartPropertyConverter");
   DataService::RegisterTypes();
+  DataCommands::RegisterTypes();
 }
 
 }  // namespace Halvorn::Data

@@ -1,6 +1,7 @@
 #include "framework/core/hostix/HostixTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/hostix/EventParameterComponent.h"
 #include "framework/core/hostix/SceneBehaviourHostService.h"
 #include "framework/core/services/ILoggerConfiguratorService.h"
 #include "framework/core/services/ServiceAttributes.h"
@@ -15,6 +16,9 @@ void RegisterHostixTypes() {
       .FormerName("Halvorn.Hostix.SceneBehaviourHost")
       .Attribute(RequiredServicesAttribute())
       .Attribute(InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService>());
+  Engine::Types::Register<EventParameterComponent>("Halvorn.EventParameterComponent")
+      .Base<Engine::Component>()
+      .Abstract();
 }
 
 }  // namespace Halvorn::Hostix
