@@ -22,6 +22,8 @@ if(HALVORN_SANITIZE)
   target_link_options(halvorn_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(halvorn_options INTERFACE ${HALVORN_ROOT})
+# Exports the executables' symbols, so the stack traces of caught exceptions name their functions.
+target_link_options(halvorn_options INTERFACE -rdynamic)
 target_link_libraries(halvorn_options INTERFACE Threads::Threads)
 
 # Every test ends within this many seconds, so a test that hangs fails with its name instead of
