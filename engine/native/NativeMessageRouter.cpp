@@ -32,22 +32,33 @@ bool NativeMessageRouter::HasReceiver(std::string_view name) const { return Find
 
 bool NativeMessageRouter::Send(std::string_view receiverName, std::string_view methodName,
                                const std::string& argument) {
+  return SendArguments(receiverName, methodName, std::span<const std::string>(&argument, 1));
+}
+
+bool NativeMessageRouter::SendArguments(std::string_view receiverName, std::string_view methodName,
+                                        std::span<const std::string> arguments) {
   const auto receiver = Find(receiverName);
   if (!receiver) {
-    Diagnostics::Error("Native message '" + std::string(methodName) + "' for unknown receiver '" +
-                       std::string(receiverName) + "'");
+    Diagnostics::Warning("Native message '" + std::string(methodName) + "' for unknown receiver '" +
+                         std::string(receiverName) + "' dropped");
     return false;
   }
   const auto* found = receiver->FindMethod(methodName);
   if (!found) {
-    Diagnostics::Error("Native receiver '" + std::string(receiverName) + "' has no method '" +
-                       std::string(methodName) + "'");
+    Diagnostics::Warning("Native receiver '" + std::string(receiverName) + "' has no method '" +
+                         std::string(methodName) + "'; message dropped");
+    return false;
+  }
+  if (found->argumentCount != arguments.size()) {
+    Diagnostics::Warning("Native method '" + std::string(receiverName) + "." + std::string(methodName) + "' takes " +
+                         std::to_string(found->argumentCount) + " texts, not " + std::to_string(arguments.size()) +
+                         "; message dropped");
     return false;
   }
   // A copy, so the method may replace itself or drop its receiver while it runs.
-  const NativeReceiver::Method method = *found;
+  const NativeReceiver::ListMethod method = found->call;
   try {
-    method(argument);
+    method(arguments);
     return true;
   } catch (...) {
     Diagnostics::ReportCurrentException("native method '" + std::string(receiverName) + "." +
@@ -57,8 +68,15 @@ bool NativeMessageRouter::Send(std::string_view receiverName, std::string_view m
 }
 
 void NativeMessageRouter::Post(std::string receiverName, std::string methodName, std::string argument) {
+  std::vector<std::string> arguments;
+  arguments.push_back(std::move(argument));
+  PostArguments(std::move(receiverName), std::move(methodName), std::move(arguments));
+}
+
+void NativeMessageRouter::PostArguments(std::string receiverName, std::string methodName,
+                                        std::vector<std::string> arguments) {
   std::lock_guard lock(postedMutex_);
-  posted_.push_back({std::move(receiverName), std::move(methodName), std::move(argument)});
+  posted_.push_back({std::move(receiverName), std::move(methodName), std::move(arguments)});
 }
 
 std::size_t NativeMessageRouter::DeliverPosted() {
@@ -69,7 +87,7 @@ std::size_t NativeMessageRouter::DeliverPosted() {
   }
   std::size_t delivered = 0;
   for (const auto& message : messages) {
-    delivered += Send(message.receiverName, message.methodName, message.argument) ? 1 : 0;
+    delivered += SendArguments(message.receiverName, message.methodName, message.arguments) ? 1 : 0;
   }
   return delivered;
 }

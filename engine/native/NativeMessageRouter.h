@@ -1,12 +1,15 @@
 #pragma once
-// Delivers messages from native code ("call method M of the object named N with text A") to the
-// receivers registered under that name. The router holds receivers weakly: a receiver is reachable
-// for as long as its owner keeps it. Register, Send and DeliverPosted belong to the main thread;
-// Post may be called from any thread.
+// Delivers messages from native code ("call method M of the object named N with texts A...") to
+// the receivers registered under that name. The router holds receivers weakly: a receiver is
+// reachable for as long as its owner keeps it, and messages for it are dropped once it is gone.
+// Message texts are untrusted data: they are handed to the method as they are and never
+// interpreted. Register, Send and DeliverPosted belong to the main thread; Post may be called from
+// any thread.
 
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +26,16 @@ class NativeMessageRouter {
   bool Unregister(std::string_view name, const NativeReceiver& receiver);
   bool HasReceiver(std::string_view name) const;
 
-  // Calls the method now. An unknown receiver or method, or a method that throws, is reported and
-  // gives false.
+  // Calls the method now and gives true. A message for an unknown receiver or method, or with a
+  // number of texts the method does not take, is dropped with one warning; a method that throws
+  // is reported as an error. Both give false.
   bool Send(std::string_view receiverName, std::string_view methodName, const std::string& argument);
+  bool SendArguments(std::string_view receiverName, std::string_view methodName, std::span<const std::string> arguments);
 
   // Queues a message for the next DeliverPosted, as the platform queues messages that native
   // threads send to the main thread.
   void Post(std::string receiverName, std::string methodName, std::string argument);
+  void PostArguments(std::string receiverName, std::string methodName, std::vector<std::string> arguments);
   // Sends the messages queued so far, in order; messages posted meanwhile wait for the next call.
   // Returns how many were delivered.
   std::size_t DeliverPosted();
@@ -48,7 +54,7 @@ class NativeMessageRouter {
   struct Message {
     std::string receiverName;
     std::string methodName;
-    std::string argument;
+    std::vector<std::string> arguments;
   };
 
   std::shared_ptr<NativeReceiver> Find(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -39,19 +40,45 @@ TEST_F(NativeRouterTest, DeliversToTheNamedReceiversMethod) {
   EXPECT_EQ(log_, (std::vector<std::string>{"popup.OnClosed({\"ok\":true})", "banner.OnShown()"}));
 }
 
+// Messages come from outside the program: one that reaches no method is dropped with a warning;
+// a method that fails is an error of ours.
 TEST_F(NativeRouterTest, UndeliverableMessagesAreReportedNotFatal) {
   auto receiver = Recorder("r", log_);
   receiver->SetMethod("Throws", [](const std::string&) { throw std::runtime_error("bad argument"); });
+  receiver->SetMethod("Pair", 2, [&](std::span<const std::string> a) { log_.push_back(a[0] + a[1]); });
   router_.Register("r", receiver);
-  const std::pair<const char*, const char*> cases[] = {{"nobody", "OnShown"}, {"r", "Missing"}, {"r", "Throws"}};
-  for (const auto& [name, method] : cases) {
-    SCOPED_TRACE(std::string(name) + "." + method);
+  struct Case {
+    const char* name;
+    const char* method;
+    std::vector<std::string> arguments;
+    Engine::Severity reported;
+  };
+  const Case cases[] = {
+      {"nobody", "OnShown", {"x"}, Engine::Severity::Warning},
+      {"r", "Missing", {"x"}, Engine::Severity::Warning},
+      {"r", "Pair", {"x"}, Engine::Severity::Warning},
+      {"r", "OnShown", {"x", "y"}, Engine::Severity::Warning},
+      {"r", "Throws", {"x"}, Engine::Severity::Error},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "." + c.method + " with " + std::to_string(c.arguments.size()));
     Halvorn::Testing::CapturedDiagnostics diagnostics;
-    EXPECT_FALSE(router_.Send(name, method, "x"));
-    ASSERT_EQ(diagnostics.Errors(), 1);
-    EXPECT_TRUE(diagnostics.Contains(method));
+    EXPECT_FALSE(router_.SendArguments(c.name, c.method, c.arguments));
+    ASSERT_EQ(diagnostics.Entries().size(), 1u);
+    EXPECT_EQ(diagnostics.Entries()[0].severity, c.reported);
+    EXPECT_TRUE(diagnostics.Contains(c.method));
   }
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(NativeRouterTest, TextsReachTheMethodAsTheyAre) {
+  std::vector<std::string> got;
+  auto receiver = std::make_shared<NativeReceiver>();
+  receiver->SetMethod("Event", 3, [&](std::span<const std::string> a) { got.assign(a.begin(), a.end()); });
+  router_.Register("r", receiver);
+  const std::vector<std::string> hostile = {"%s%n%x", "$(rm -rf /); `id`", std::string("nul\0inside", 10)};
+  EXPECT_TRUE(router_.SendArguments("r", "Event", hostile));
+  EXPECT_EQ(got, hostile);
 }
 
 TEST_F(NativeRouterTest, ReceiversLiveAsLongAsTheirOwnersKeepThem) {

@@ -160,7 +160,8 @@ TEST_F(NativeProxyUtilityTest, ReceiverSurvivesASceneChangeAndGetsRoutedMessages
   // Only methods the type registers as callable are reachable.
   Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Engine::NativeMessageRouter::Main().Send("Banner", "NotCallable", "x"));
-  EXPECT_EQ(diagnostics.Errors(), 1);
+  EXPECT_EQ(diagnostics.Count(Engine::Severity::Warning), 1);
+  EXPECT_TRUE(diagnostics.Contains("NotCallable"));
 }
 
 TEST_F(NativeProxyUtilityTest, ParentIsMadeAgainWhenDestroyed) {
