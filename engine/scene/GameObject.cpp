@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/core/Diagnostics.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRecord.h"
 
@@ -66,6 +68,15 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   RefreshActiveInHierarchy();
   manager_->GetLifecycle().Refresh(*this);
+}
+
+bool GameObject::SetLayer(int layer) {
+  if (!IsValidLayer(layer)) {
+    Diagnostics::Error("SetLayer: " + std::to_string(layer) + " is not a layer number from 0 to 31 ('" + Name() + "')");
+    return false;
+  }
+  layer_ = layer;
+  return true;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, PhaseMask phases, Component::Cloner cloner) {

@@ -40,8 +40,10 @@ class GameObject final : public Object {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
+  // One of the 32 layers (see LayerMask.h).
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  // False, reported, and the layer unchanged for a number outside 0-31.
+  bool SetLayer(int layer);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

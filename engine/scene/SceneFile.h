@@ -5,7 +5,7 @@
 //
 // Scene file:   {"format": "scene", "version": 1, "objects": [<object>...]}
 // Prefab file:  {"format": "prefab", "version": 1, "root": <object>}
-// <object>:     {"id": "car", "name": "Car", "active": true, "layer": 0, "tag": "Player",
+// <object>:     {"id": "car", "name": "Car", "active": true, "layer": 0 or "Default", "tag": "Player",
 //                "transform": {"position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z]},
 //                "components": [{"type": "Game.Speed", "id": "speed", "enabled": true,
 //                                "fields": {"value": 2.5, "target": "other-id", ...}}],

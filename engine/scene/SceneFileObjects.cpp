@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/EventBindings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneFileBuild.h"
 #include "engine/scene/SceneTypes.h"
 
@@ -174,9 +175,16 @@ void SceneFileBuild::ApplyObjectSettings(const JsonValue& entry, GameObject& obj
     else object.SetActive(active->AsBool());
   }
   if (const JsonValue* layer = entry.Find("layer")) {
-    if (!layer->IsInteger() || layer->AsNumber() < 0 || layer->AsNumber() > 31)
-      Fail(*layer, "\"layer\" must be an integer from 0 to 31");
-    object.SetLayer(static_cast<int>(layer->AsNumber()));
+    int number = -1;
+    if (layer->IsString()) {
+      number = LayerMask::NameToLayer(layer->AsString());
+      if (number < 0) Fail(*layer, "there is no layer named '" + layer->AsString() + "'");
+    } else if (layer->IsInteger() && layer->AsNumber() >= 0 && layer->AsNumber() < kLayerCount) {
+      number = static_cast<int>(layer->AsNumber());
+    } else {
+      Fail(*layer, "\"layer\" must be a layer name or an integer from 0 to 31");
+    }
+    object.SetLayer(number);
   }
   if (const JsonValue* tag = entry.Find("tag")) {
     if (!tag->IsString()) Fail(*tag, "\"tag\" must be a string");

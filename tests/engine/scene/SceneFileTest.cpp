@@ -7,6 +7,7 @@
 
 #include "engine/scene/ContentScenes.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/SceneFileTestTypes.h"
@@ -31,6 +32,7 @@ class SceneFiles : public testing::Test {
  protected:
   SceneFiles() {
     SceneFileTest::RegisterTypes();
+    Engine::Layers::SetName(5, "Water");
     prefabs["Prefabs/Car"] = kPrefabCar;
     prefabs["Prefabs/Loop"] = R"({"format": "prefab", "version": 1, "root": {"prefab": "Prefabs/Loop"}})";
     source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Text", text, error); });
@@ -58,6 +60,7 @@ class SceneFiles : public testing::Test {
   std::string text;
   Engine::SceneManager scenes;
   std::shared_ptr<Engine::FunctionSceneSource> source = std::make_shared<Engine::FunctionSceneSource>();
+  ~SceneFiles() override { Engine::Layers::Reset(); }
 };
 
 TEST_F(SceneFiles, BuildsObjectsWithTypedFieldsAndResolvedReferences) {
@@ -72,10 +75,13 @@ TEST_F(SceneFiles, BuildsObjectsWithTypedFieldsAndResolvedReferences) {
      "children": [
        {"id": "b", "name": "B", "active": false, "components": [{"type": "Test.Walker", "enabled": false}]},
        {"id": "c", "name": "C", "components": [{"type": "Test.OldSign", "fields": {"text": "hi"}},
-                                              {"type": "Test.Walker"}]}]})")));
+                                              {"type": "Test.Walker"}]}]},
+    {"name": "D", "layer": "Water"})")));
   Walker& a = WalkerOf("A");
   GameObject& objectA = a.GetGameObject();
   EXPECT_EQ(objectA.Layer(), 3);
+  EXPECT_EQ(GameObject::Find("A/C")->Layer(), 0);
+  EXPECT_EQ(GameObject::Find("D")->Layer(), 5);
   EXPECT_EQ(objectA.Tag(), "Player");
   EXPECT_EQ(objectA.GetTransform().Position(), (Vector3{1, 2, 3}));
   EXPECT_EQ(objectA.GetTransform().Forward(), Vector3::Right());
@@ -220,6 +226,8 @@ TEST_F(SceneFiles, MalformedFilesFailCleanly) {
               {"target": "a", "method": "Open", "argument": 3}]}}]})"),
        {"'Test.Walker.Open' takes no argument, not int"}},
       {Scene(R"({"name": "A", "colour": 1})"), {"unknown member \"colour\""}},
+      {Scene(R"({"name": "A", "layer": 32})"), {"object 'A'", "a layer name or an integer from 0 to 31"}},
+      {Scene(R"({"name": "A", "layer": "Nowhere"})"), {"object 'A'", "no layer named 'Nowhere'"}},
       {Scene(R"({"prefab": "Prefabs/Gone"})"), {"prefab 'Prefabs/Gone' not found"}},
       {Scene(R"({"prefab": "Prefabs/Loop"})"), {"Prefabs/Loop", "nested deeper than 8", "contain itself"}},
       {Scene(R"({"prefab": "Prefabs/Car", "overrides": [{"target": "axle", "component": "Test.Walker",
