@@ -92,7 +92,7 @@ void* Transform::operator new(std::size_t size, std::align_val_t alignment) {
 }
 
 void Transform::operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
-  if (size != sizeof(Transform)) return ::operator delete(memory, size, alignment);
+  if (size != sizeof(Transform)) return ::operator delete(memory, alignment);
   Slabs().Give(memory);
 }
 
