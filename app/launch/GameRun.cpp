@@ -5,11 +5,13 @@
 #include <ostream>
 #include <random>
 
+#include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
 #include "engine/files/FileRead.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/MainLoop.h"
+#include "engine/platform/SdlDeviceInfo.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
@@ -94,6 +96,9 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   }
   const bool headless = window == nullptr;
   Engine::Application::SetHeadless(headless);
+  Engine::Device::SetInfo(std::make_shared<Engine::SdlDeviceInfo>());
+  // Headless runs keep the recording opener: addresses are logged, not opened.
+  if (!headless) Engine::Device::SetUrlOpener(std::make_shared<Engine::XdgUrlOpener>());
 
   Engine::SteadyClock realClock;
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));

@@ -107,6 +107,17 @@ std::string DeviceModelName(std::string_view vendor, std::string_view product) {
   return std::string(hasProduct ? product : hasVendor ? vendor : std::string_view{});
 }
 
+std::vector<std::string> PackageList(std::string_view text) {
+  std::vector<std::string> packages;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = std::min(text.find_first_of(", \t\r\n", start), text.size());
+    if (end > start) packages.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return packages;
+}
+
 DeviceFacts ReadDesktopDeviceFacts() {
   DeviceFacts facts;
   facts.systemMemoryMegabytes = MemoryMegabytes();
@@ -117,6 +128,9 @@ DeviceFacts ReadDesktopDeviceFacts() {
                                       ReadTrimmed("/sys/class/dmi/id/product_name"));
   if (facts.deviceModel.empty()) facts.deviceModel = "Desktop";
   facts.systemLanguage = SystemLanguageFromLocale(MessagesLocale(EnvironmentVariable));
+  facts.applicationVersion = HALVORN_APP_VERSION;
+  facts.applicationIdentifier = HALVORN_APP_IDENTIFIER;
+  if (auto installed = EnvironmentVariable(kInstalledApplicationsVariable)) facts.installedApplications = PackageList(*installed);
   return facts;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // Facts about the device the game runs on, behind an interface so tests can state their own.
 
+#include <atomic>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/device/SystemLanguage.h"
 
 namespace Engine {
+
+enum class BatteryStatus { Unknown, Discharging, Charging, NotCharging, Full };
 
 struct DeviceFacts {
   int systemMemoryMegabytes = 0;
@@ -14,6 +19,13 @@ struct DeviceFacts {
   std::string deviceName;       // the name the user gave the machine
   std::string deviceModel;      // maker and model where the system tells them
   SystemLanguage systemLanguage = SystemLanguage::Unknown;
+  float batteryLevel = -1;  // 0..1; -1 when unknown
+  Engine::BatteryStatus batteryStatus = Engine::BatteryStatus::Unknown;
+  bool supportsVibration = false;
+  bool internetReachable = false;
+  std::string applicationVersion;     // the application's version text, e.g. "1.4.0"
+  std::string applicationIdentifier;  // the application's package identifier
+  std::vector<std::string> installedApplications;  // package identifiers of other installed applications
 };
 
 class IDeviceInfo {
@@ -25,10 +37,23 @@ class IDeviceInfo {
   virtual std::string DeviceName() const = 0;
   virtual std::string DeviceModel() const = 0;
   virtual Engine::SystemLanguage SystemLanguage() const = 0;
+  // 0..1, or -1 when the device does not tell (a machine without a battery).
+  virtual float BatteryLevel() const = 0;
+  virtual Engine::BatteryStatus BatteryStatus() const = 0;
+  // Whether the device has haptics.
+  virtual bool SupportsVibration() const = 0;
+  // A short vibration; nothing on a device without haptics. Any thread.
+  virtual void Vibrate() const = 0;
+  // Whether a network other than the machine's own loopback is up; says nothing of a server's reach.
+  virtual bool InternetReachable() const = 0;
+  virtual std::string ApplicationVersion() const = 0;
+  virtual std::string ApplicationIdentifier() const = 0;
+  // Whether the application with that package identifier is installed.
+  virtual bool IsApplicationInstalled(std::string_view packageIdentifier) const = 0;
 };
 
-// Facts fixed when it is made: what the desktop reads once at start, or what a test states.
-class StaticDeviceInfo final : public IDeviceInfo {
+// Facts fixed when it is made, as a test states them; it counts the vibrations asked of it.
+class StaticDeviceInfo : public IDeviceInfo {
  public:
   explicit StaticDeviceInfo(DeviceFacts facts) : facts_(std::move(facts)) {}
   int SystemMemorySize() const override { return facts_.systemMemoryMegabytes; }
@@ -37,9 +62,28 @@ class StaticDeviceInfo final : public IDeviceInfo {
   std::string DeviceName() const override { return facts_.deviceName; }
   std::string DeviceModel() const override { return facts_.deviceModel; }
   Engine::SystemLanguage SystemLanguage() const override { return facts_.systemLanguage; }
+  float BatteryLevel() const override { return facts_.batteryLevel; }
+  Engine::BatteryStatus BatteryStatus() const override { return facts_.batteryStatus; }
+  bool SupportsVibration() const override { return facts_.supportsVibration; }
+  void Vibrate() const override { vibrations_.fetch_add(1, std::memory_order_relaxed); }
+  bool InternetReachable() const override { return facts_.internetReachable; }
+  std::string ApplicationVersion() const override { return facts_.applicationVersion; }
+  std::string ApplicationIdentifier() const override { return facts_.applicationIdentifier; }
+  bool IsApplicationInstalled(std::string_view packageIdentifier) const override {
+    for (const auto& installed : facts_.installedApplications)
+      if (installed == packageIdentifier) return true;
+    return false;
+  }
+
+  // How many vibrations were asked for, also of a device without haptics.
+  int Vibrations() const { return vibrations_.load(std::memory_order_relaxed); }
+
+ protected:
+  const DeviceFacts& Facts() const { return facts_; }
 
  private:
   DeviceFacts facts_;
+  mutable std::atomic<int> vibrations_{0};
 };
 
 }  // namespace Engine

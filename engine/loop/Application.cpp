@@ -1,5 +1,7 @@
 #include "engine/loop/Application.h"
 
+#include "engine/device/UrlOpener.h"
+
 namespace Engine {
 namespace {
 
@@ -24,6 +26,7 @@ void Application::Quit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::OpenUrl(std::string_view url) { return Engine::OpenUrl(url); }
 void Application::Reset() { State() = ApplicationState{}; }
 
 }  // namespace Engine

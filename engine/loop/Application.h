@@ -1,6 +1,8 @@
 #pragma once
-// Application-wide requests from game code to the platform layer: the frame rate to aim for and
-// quitting. Main thread only.
+// Application-wide requests from game code to the platform layer: the frame rate to aim for,
+// quitting and opening addresses. Main thread only.
+
+#include <string_view>
 
 namespace Engine {
 
@@ -20,6 +22,10 @@ class Application {
   // True in a run without a window.
   static bool IsHeadless();
   static void SetHeadless(bool headless);
+
+  // Opens the address in the platform's browser, or a store page in its store app; false when
+  // refused or when nothing could open it (see engine/device/UrlOpener.h).
+  static bool OpenUrl(std::string_view url);
 
   static void Reset();
 };
