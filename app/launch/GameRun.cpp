@@ -5,6 +5,8 @@
 #include <ostream>
 #include <random>
 
+#include "app/launch/DesktopNativeClasses.h"
+
 #include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
 #include "engine/files/FileRead.h"
@@ -99,6 +101,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::Device::SetInfo(std::make_shared<Engine::SdlDeviceInfo>());
   // Headless runs keep the recording opener: addresses are logged, not opened.
   if (!headless) Engine::Device::SetUrlOpener(std::make_shared<Engine::XdgUrlOpener>());
+  RegisterDesktopNativeClasses();
 
   Engine::SteadyClock realClock;
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
