@@ -39,7 +39,7 @@ bool HasWatch(const Engine::Scene& scene) {
 }  // namespace
 
 struct Core::State {
-  std::shared_ptr<Halvorn::PropertyTree> config;
+  std::shared_ptr<Halvorn::Config::Config> config;
   std::shared_ptr<Halvorn::Data::IDataService> data;
   std::shared_ptr<Halvorn::Hostix::ISceneBehaviourHostService> sceneBehaviourHost;
   std::shared_ptr<Halvorn::IActivityService> activity;
@@ -71,7 +71,7 @@ struct Core::State {
         FacadeProperty::For(adverts),     FacadeProperty::For(audio),              FacadeProperty::For(localization),
         FacadeProperty::For(plugins),     FacadeProperty::For(ui),                 FacadeProperty::For(loggerConfigurator),
     };
-    facade.setConfig = [this](const std::shared_ptr<Halvorn::PropertyTree>& value) { config = value; };
+    facade.setConfig = [this](const std::shared_ptr<Halvorn::Config::Config>& value) { config = value; };
     facade.setRemoteConfigHandler = [this](const std::shared_ptr<Halvorn::Initialization::IRemoteConfigHandler>& value) {
       remoteConfigHandler = value;
     };
@@ -177,7 +177,7 @@ bool Core::IsInitialized() { return Initializer().IsInitialized(); }
 bool Core::IsInitializing() { return Initializer().IsInitializing(); }
 bool Core::IsShuttingDown() { return GetState().isShuttingDown; }
 bool Core::IsDeinitializing() { return GetState().isDeinitializing; }
-const std::shared_ptr<Halvorn::PropertyTree>& Core::Config() { return GetState().config; }
+const std::shared_ptr<Halvorn::Config::Config>& Core::Config() { return GetState().config; }
 
 Engine::Scene Core::Scene() {
   State& s = GetState();

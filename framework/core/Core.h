@@ -20,7 +20,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/CoreInitializer.h"
 #include "framework/core/services/IActivityService.h"
@@ -53,8 +53,9 @@ class Core {
   static bool IsInitializing();
   static bool IsShuttingDown();
   static bool IsDeinitializing();
-  // The loaded configuration; kept after a stop until the next start loads it anew.
-  static const std::shared_ptr<Halvorn::PropertyTree>& Config();
+  // The loaded configuration, from which each service reads its section as a typed node; kept
+  // after a stop until the next start loads it anew.
+  static const std::shared_ptr<Halvorn::Config::Config>& Config();
   // The runtime scene "Core", created again when it is gone; invalid without a scene system.
   static Engine::Scene Scene();
 

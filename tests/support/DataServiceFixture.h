@@ -2,9 +2,8 @@
 // The framework started headless through Core over a real store file: the packaged configuration
 // (or a given one), the service types of the framework, and frames driven by the main loop.
 
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -17,18 +16,13 @@
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/data/service/DataService.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/HeadlessFrames.h"
+#include "tests/support/PackagedConfig.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Testing {
-
-inline std::string PackagedConfig() {
-  std::ifstream file(std::string(HALVORN_ASSETS_DIR) + "/Core/config.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Records the container and property events of the data service in the order they come.
 class ServiceEvents {
@@ -65,7 +59,7 @@ class ServiceTest : public StoreTest {
     FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
     Data::RegisterDataTypes();
     Core::ResetForTests();
-    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+    Core::SetConfigLoader([this] { return Testing::ConfigFromJson(configText_); });
     auto source = std::make_shared<Engine::FunctionSceneSource>();
     source->Add("Boot", [](Engine::Scene, std::string&) { return true; });
     frames_.Scenes().SetSceneSource(source);
@@ -94,7 +88,7 @@ class ServiceTest : public StoreTest {
     Core::ResetForTests();
     Data::DataService::ResetForTests();
     Reopen();
-    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+    Core::SetConfigLoader([this] { return Testing::ConfigFromJson(configText_); });
   }
   static std::shared_ptr<Data::DataService> Service() {
     return std::dynamic_pointer_cast<Data::DataService>(Core::Data());

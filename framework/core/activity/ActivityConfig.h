@@ -1,20 +1,22 @@
 #pragma once
-// The activity service's configuration section ("activityConfig").
+// The activity service's configuration section ("activityConfig"), a config node read through the
+// typed configuration; patches reach the node the service holds.
 
-#include <memory>
 #include <string>
 
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/ConfigNode.h"
 
 namespace Halvorn {
 
-struct ActivityConfig {
+class ActivityConfig : public Config::ConfigNode {
+ public:
   static constexpr const char* ConfigKey = "activityConfig";
   static constexpr const char* DefaultAssetName = "Activity Config Node";
 
-  // The section under ConfigKey of `config`; defaults for what it lacks (all of them without it).
-  static std::shared_ptr<ActivityConfig> Read(const PropertyTree* config);
+  // After the configuration's own types.
   static void RegisterTypes();
+
+  std::string Key() const override { return ConfigKey; }
 
   std::string activityStateKey = "activity";  // identifier of the state machine's activity state
 };

@@ -27,8 +27,8 @@ ActivityService::ActivityService() : ActivityService(CoreLinks()) {}
 ActivityService::ActivityService(Links links) : links_(std::move(links)) {}
 
 void ActivityService::Initialize(std::function<void(bool)> callback) {
-  const std::shared_ptr<PropertyTree> config = links_.config ? links_.config() : nullptr;
-  config_ = ActivityConfig::Read(config.get());
+  config_ =
+      Config::NodeOrDefaults<ActivityConfig>(links_.config ? links_.config() : nullptr, ActivityConfig::ConfigKey);
   entered_ = Semaphore();
   stateMachineConnections_.Clear();
   if (auto states = links_.states ? links_.states() : nullptr) {

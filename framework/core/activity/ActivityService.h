@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/threads/Semaphore.h"
 #include "framework/core/activity/ActivityConfig.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
@@ -26,7 +26,7 @@ namespace Halvorn {
 class ActivityService final : public AsyncCoreService, public IActivityService {
  public:
   struct Links {
-    std::function<std::shared_ptr<PropertyTree>()> config;
+    std::function<std::shared_ptr<Config::Config>()> config;
     std::function<std::shared_ptr<States::IStateService>()> states;  // null: no state machine
     std::function<std::shared_ptr<UI::IUIService>()> ui;             // null: no window service
   };
@@ -35,6 +35,8 @@ class ActivityService final : public AsyncCoreService, public IActivityService {
   explicit ActivityService(Links links);
 
   bool IsEntered() const override { return entered_.Value() > 0; }
+  // The section read at start, kept so that patches reach it.
+  const std::shared_ptr<ActivityConfig>& Settings() const { return config_; }
   using IActivityService::Enter;
   using IActivityService::Exit;
   void Enter(bool withTransition, Callback callback) override;

@@ -87,4 +87,12 @@ class Config : public PropertyTree {
   Cache cache_;
 };
 
+// The node of type T for the section at `key` of `config`, or a node of constructor defaults when
+// there is no configuration or its section does not map; for services that must go on either way.
+template <class T>
+std::shared_ptr<T> NodeOrDefaults(const std::shared_ptr<Config>& config, std::string_view key) {
+  std::shared_ptr<T> node = config ? config->template GetDeserializedPropertyTree<T>(key) : nullptr;
+  return node ? node : std::make_shared<T>();
+}
+
 }  // namespace Halvorn::Config

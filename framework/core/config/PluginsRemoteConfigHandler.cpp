@@ -8,7 +8,7 @@ namespace Halvorn::Initialization {
 
 void PluginsRemoteConfigHandler::Initialize(std::function<void()> configDownloadedCallback) {
   coreDiffKey_.clear();
-  if (auto config = std::dynamic_pointer_cast<Config::Config>(Core::Config())) {
+  if (const auto& config = Core::Config()) {
     if (auto node =
             config->GetDeserializedPropertyTree<PluginsRemoteHandlerConfig>(PluginsRemoteHandlerConfig::ConfigKey))
       coreDiffKey_ = node->coreDiffKey;

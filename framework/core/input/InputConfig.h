@@ -1,19 +1,22 @@
 #pragma once
-// The input service's configuration section ("inputConfig").
+// The input service's configuration section ("inputConfig"), a config node read through the
+// typed configuration; patches reach the node the service holds.
 
-#include <memory>
+#include <string>
 
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/ConfigNode.h"
 
 namespace Halvorn::Input {
 
-struct InputConfig {
+class InputConfig : public Config::ConfigNode {
+ public:
   static constexpr const char* ConfigKey = "inputConfig";
   static constexpr const char* DefaultAssetName = "Input Config Node";
 
-  // The section under ConfigKey of `config`; defaults for what it lacks (all of them without it).
-  static std::shared_ptr<InputConfig> Read(const PropertyTree* config);
+  // After the configuration's own types.
   static void RegisterTypes();
+
+  std::string Key() const override { return ConfigKey; }
 
   bool createEventSystem = true;
 };

@@ -1,17 +1,16 @@
 #include "framework/core/input/InputService.h"
 
 #include "framework/core/Core.h"
-#include "framework/core/input/InputConfig.h"
 
 namespace Halvorn::Input {
 
 InputService::InputService() : InputService([] { return Core::Config(); }) {}
 
-InputService::InputService(std::function<std::shared_ptr<PropertyTree>()> config) : config_(std::move(config)) {}
+InputService::InputService(std::function<std::shared_ptr<Config::Config>()> config) : config_(std::move(config)) {}
 
 void InputService::OnInitialize() {
-  const std::shared_ptr<PropertyTree> config = config_ ? config_() : nullptr;
-  if (!InputConfig::Read(config.get())->createEventSystem) return;
+  settings_ = Config::NodeOrDefaults<InputConfig>(config_ ? config_() : nullptr, InputConfig::ConfigKey);
+  if (!settings_->createEventSystem) return;
   Engine::GameObject& object = Engine::GameObject::Create(EventSystemObjectName);
   Engine::Object::DontDestroyOnLoad(object);
   eventSystem_ = &object;

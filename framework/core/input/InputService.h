@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "engine/scene/Handle.h"
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/Config.h"
+#include "framework/core/input/InputConfig.h"
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/IInputService.h"
 
@@ -18,18 +19,21 @@ class InputService final : public CoreService, public IInputService {
  public:
   static constexpr const char* EventSystemObjectName = "Event System";
 
-  // Reads the configuration from Core, or from `config` when given.
+  // Reads its section from Core's configuration, or from `config` when given.
   InputService();
-  explicit InputService(std::function<std::shared_ptr<PropertyTree>()> config);
+  explicit InputService(std::function<std::shared_ptr<Config::Config>()> config);
 
   Engine::GameObject* EventSystem() const override { return eventSystem_.Get(); }
+  // The section read at the last start, kept so that patches reach it.
+  const std::shared_ptr<InputConfig>& Settings() const { return settings_; }
 
  protected:
   void OnInitialize() override;
   void OnDeinitialize() override;
 
  private:
-  std::function<std::shared_ptr<PropertyTree>()> config_;
+  std::function<std::shared_ptr<Config::Config>()> config_;
+  std::shared_ptr<InputConfig> settings_ = std::make_shared<InputConfig>();
   Engine::Handle<Engine::GameObject> eventSystem_;
 };
 

@@ -246,7 +246,7 @@ void CoreInitializer::RetireInstances() {
 }
 
 void CoreInitializer::ResetConfig() {
-  if (auto typed = std::dynamic_pointer_cast<Config::Config>(config_)) typed->ClearWeakReferences();
+  if (config_) config_->ClearWeakReferences();
   config_.reset();
   servicesFacadeConfig_.reset();
 }

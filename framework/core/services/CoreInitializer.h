@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/services/CoreServiceInitializer.h"
 #include "framework/core/services/FacadeProperty.h"
 #include "framework/core/services/IRemoteConfigHandler.h"
@@ -29,14 +29,15 @@ namespace Halvorn::Initialization {
 struct CoreFacade {
   std::string className;
   std::vector<FacadeProperty> serviceProperties;
-  std::function<void(const std::shared_ptr<PropertyTree>&)> setConfig;
+  std::function<void(const std::shared_ptr<Config::Config>&)> setConfig;
   // Empty when the facade has no slot for a remote-configuration handler.
   std::function<void(const std::shared_ptr<IRemoteConfigHandler>&)> setRemoteConfigHandler;
 };
 
 class CoreInitializer {
  public:
-  using ConfigLoader = std::function<std::shared_ptr<PropertyTree>()>;
+  using ConfigPtr = std::shared_ptr<::Halvorn::Config::Config>;
+  using ConfigLoader = std::function<ConfigPtr()>;
   // Real seconds, unaffected by the time scale.
   using RealClock = std::function<double()>;
   static constexpr double SlowServiceWarningSeconds = 10.0;
@@ -49,7 +50,7 @@ class CoreInitializer {
   bool IsInitialized() const { return isInitialized_; }
   bool IsInitializing() const { return isInitializing_; }
   bool IsDeinitializing() const { return isDeinitializing_; }
-  const std::shared_ptr<PropertyTree>& Config() const { return config_; }
+  const ConfigPtr& Config() const { return config_; }
   // Read from the loaded configuration on first use and kept until the configuration is reset.
   std::shared_ptr<Initialization::ServicesFacadeConfig> ServicesFacadeConfig();
   const std::vector<FacadeProperty>& CoreProperties() const { return facade_.serviceProperties; }
@@ -95,7 +96,7 @@ class CoreInitializer {
   CoreFacade facade_;
   ConfigLoader loader_;
   RealClock clock_;
-  std::shared_ptr<PropertyTree> config_;
+  ConfigPtr config_;
   std::shared_ptr<Initialization::ServicesFacadeConfig> servicesFacadeConfig_;
   std::shared_ptr<IRemoteConfigHandler> remoteConfigHandler_;
   std::vector<InitializerPtr> initializers_;

@@ -1,18 +1,11 @@
 #include "framework/core/services/ServicesFacadeConfig.h"
 
 #include "framework/core/config/Config.h"
-#include "framework/core/json/Json.h"
 
 namespace Halvorn::Initialization {
 
-std::shared_ptr<ServicesFacadeConfig> ServicesFacadeConfig::Read(const std::shared_ptr<PropertyTree>& config) {
-  std::shared_ptr<ServicesFacadeConfig> node;
-  if (auto typed = std::dynamic_pointer_cast<Config::Config>(config)) {
-    node = typed->GetDeserializedPropertyTree<ServicesFacadeConfig>(ConfigKey);
-  } else if (const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr) {
-    node = Serialization::Json::Json::DeserializeFromPropertyTree<ServicesFacadeConfig>(section);
-  }
-  return node ? node : std::make_shared<ServicesFacadeConfig>();
+std::shared_ptr<ServicesFacadeConfig> ServicesFacadeConfig::Read(const std::shared_ptr<Config::Config>& config) {
+  return Config::NodeOrDefaults<ServicesFacadeConfig>(config, ConfigKey);
 }
 
 void ServicesFacadeConfig::RegisterTypes() {

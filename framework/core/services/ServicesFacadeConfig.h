@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/config/Config.h"
 #include "framework/core/config/ConfigNode.h"
-#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn::Initialization {
 
@@ -30,9 +30,9 @@ class ServicesFacadeConfig : public Config::ConfigNode {
   static constexpr const char* DefaultAssetName = "Services Facade Config Node";
   static constexpr const char* CoreServicesConfigPath = "servicesFacade/servicesConfig";
 
-  // The section under ConfigKey of `config` (the configuration's live node when it is a Config),
-  // mapped by its field names; defaults for what it lacks (all of them without it).
-  static std::shared_ptr<ServicesFacadeConfig> Read(const std::shared_ptr<PropertyTree>& config);
+  // The configuration's live node for the section under ConfigKey; defaults for what it lacks
+  // (all of them without a configuration or section).
+  static std::shared_ptr<ServicesFacadeConfig> Read(const std::shared_ptr<Config::Config>& config);
   // After the configuration's own types.
   static void RegisterTypes();
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/activity/ActivityService.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ThrowingExceptions.h"
 
@@ -97,13 +99,16 @@ class FakeStates final : public States::IStateService {
 
 class ActivityServiceTest : public ::testing::Test {
  protected:
-  ActivityServiceTest() { ActivityConfig::RegisterTypes(); }
+  ActivityServiceTest() {
+    Config::RegisterConfigTypes();
+    ActivityConfig::RegisterTypes();
+  }
   ~ActivityServiceTest() override { Exceptions::ResetForTests(); }
 
   // Started with the given collaborators (null: none).
   std::shared_ptr<ActivityService> Started(std::shared_ptr<FakeStates> states = nullptr,
                                            std::shared_ptr<FakeUI> ui = nullptr,
-                                           std::shared_ptr<PropertyTree> config = nullptr) {
+                                           std::shared_ptr<Config::Config> config = nullptr) {
     auto service = std::make_shared<ActivityService>(
         ActivityService::Links{[config] { return config; }, [states] { return states; }, [ui] { return ui; }});
     static_cast<ICoreServiceBase&>(*service).Initialize();
@@ -210,7 +215,7 @@ TEST_F(ActivityServiceTest, FailedShowEndsTheEnterWithFalse) {
 TEST_F(ActivityServiceTest, WithAStateMachineTheActivityStateCarriesTheWindow) {
   auto states = std::make_shared<FakeStates>();
   auto ui = std::make_shared<FakeUI>();
-  auto config = Serialization::Json::Json::GetPropertyTreeFromJson(R"({"activityConfig":{"activityStateKey":"busy"}})");
+  auto config = Testing::ConfigFromJson(R"({"activityConfig":{"activityStateKey":"busy"}})");
   auto service = Started(states, ui, config);
   states->Activate("menu");
   Results entered, exited;
@@ -296,9 +301,7 @@ TEST_F(ActivityServiceTest, ActivityStateLeftByOthersIsResumedAfterTheNextSwitch
 
 TEST_F(ActivityServiceTest, UnconfiguredActivityStateEndsTheEnterWithAnError) {
   auto states = std::make_shared<FakeStates>();
-  auto service =
-      Started(states, nullptr,
-              Serialization::Json::Json::GetPropertyTreeFromJson(R"({"activityConfig":{"activityStateKey":""}})"));
+  auto service = Started(states, nullptr, Testing::ConfigFromJson(R"({"activityConfig":{"activityStateKey":""}})"));
   Results entered;
   service->Enter(Into(entered));
   EXPECT_EQ(entered, Results{false});

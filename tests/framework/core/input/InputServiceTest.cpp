@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/scene/SceneSource.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/input/InputConfig.h"
 #include "framework/core/input/InputService.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/HeadlessFrames.h"
 
@@ -16,6 +18,7 @@ namespace {
 class InputServiceTest : public ::testing::Test {
  protected:
   InputServiceTest() {
+    Config::RegisterConfigTypes();
     InputConfig::RegisterTypes();
     auto source = std::make_shared<Engine::FunctionSceneSource>();
     source->Add("Level", [](Engine::Scene, std::string&) { return true; });
@@ -24,8 +27,7 @@ class InputServiceTest : public ::testing::Test {
 
   // A started service over `configJson` (empty: no configuration at all).
   std::shared_ptr<InputService> Started(const std::string& configJson) {
-    std::shared_ptr<PropertyTree> config =
-        configJson.empty() ? nullptr : Serialization::Json::Json::GetPropertyTreeFromJson(configJson);
+    std::shared_ptr<Config::Config> config = configJson.empty() ? nullptr : Testing::ConfigFromJson(configJson);
     auto service = std::make_shared<InputService>([config] { return config; });
     static_cast<ICoreServiceBase&>(*service).Initialize();
     return service;

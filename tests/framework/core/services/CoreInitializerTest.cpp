@@ -14,6 +14,7 @@
 #include "framework/core/json/Json.h"
 #include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceTypes.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StandInServices.h"
 
@@ -88,16 +89,15 @@ class CoreInitializerTest : public ::testing::Test {
 
   // The configuration holds `servicesFacade` as given (a JSON object's text).
   void Configure(const std::string& servicesFacade) {
-    PropertyTreePtr parsed = Serialization::Json::Json::GetPropertyTreeFromJson(
-        R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade + "}");
-    config_ = std::make_shared<Config::Config>(*parsed);
+    config_ = Testing::ConfigFromJson(R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade +
+                                      "}");
   }
 
   std::unique_ptr<CoreInitializer> MakeInitializer() {
     CoreFacade facade;
     facade.className = "Core";
     facade.serviceProperties = {FacadeProperty::For(keyed_)};
-    facade.setConfig = [this](const std::shared_ptr<PropertyTree>& config) { facadeConfig_ = config; };
+    facade.setConfig = [this](const std::shared_ptr<Config::Config>& config) { facadeConfig_ = config; };
     facade.setRemoteConfigHandler = [this](const std::shared_ptr<IRemoteConfigHandler>& handler) { handler_ = handler; };
     return std::make_unique<CoreInitializer>(std::move(facade), [this] { return config_; }, [this] { return now_; });
   }
@@ -112,8 +112,8 @@ class CoreInitializerTest : public ::testing::Test {
   Strings Warnings() const { return Testing::MessagesOf(log_, Severity::Warning); }
 
   Testing::LogCapture log_;
-  std::shared_ptr<PropertyTree> config_ = std::make_shared<PropertyTree>();
-  std::shared_ptr<PropertyTree> facadeConfig_;
+  std::shared_ptr<Config::Config> config_ = std::make_shared<Config::Config>();
+  std::shared_ptr<Config::Config> facadeConfig_;
   std::shared_ptr<IKeyed> keyed_;
   std::shared_ptr<IRemoteConfigHandler> handler_;
   std::vector<bool> results_;
@@ -147,7 +147,7 @@ TEST_F(CoreInitializerTest, ChoosesTheImplementationOfAKeyedInterfaceFromTheConf
     EXPECT_EQ(initializer->Config(), config_);
     EXPECT_EQ(facadeConfig_, config_);
     // The section is the configuration's live node, so patches reach it.
-    EXPECT_EQ(std::static_pointer_cast<Config::Config>(config_)->GetDeserializedPropertyTree<ServicesFacadeConfig>(
+    EXPECT_EQ(config_->GetDeserializedPropertyTree<ServicesFacadeConfig>(
                   ServicesFacadeConfig::ConfigKey),
               initializer->ServicesFacadeConfig());
     if (c.expected) {

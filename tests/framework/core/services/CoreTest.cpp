@@ -23,6 +23,7 @@
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
 #include "framework/core/services/ServiceTypes.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StandInServices.h"
 
@@ -140,7 +141,7 @@ class CoreTest : public ::testing::Test {
     RegisterServiceTypes();
     ServiceWorld::Reset();
     Core::ResetForTests();
-    Core::SetConfigLoader([this] { return Serialization::Json::Json::GetPropertyTreeFromJson(configText_); });
+    Core::SetConfigLoader([this] { return Testing::ConfigFromJson(configText_); });
     source_->Add("Boot", [](Engine::Scene, std::string&) { return true; });
     source_->Add("Splash", [](Engine::Scene, std::string&) {
       Engine::GameObject::Create("Logo");
