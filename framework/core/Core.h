@@ -76,7 +76,7 @@ class Core {
   static const std::shared_ptr<Halvorn::Initialization::IRemoteConfigHandler>& RemoteConfigHandler();
 
   // The first started service, in start order, whose implementation is T or derives from or
-  // implements T; null before the first start or when none matches.
+  // implements T; null before the first start, after a failed start, or when none matches.
   template <class T>
   static std::shared_ptr<T> GetService() {
     return Initializer().GetService<T>();

@@ -169,8 +169,8 @@ void CoreInitializer::StopStartedServices() {
   for (const InitializerPtr& initializer : initializers_)
     if (initializer->IsServiceInitialized()) started.push_back(initializer);
   StopInReverse(std::move(started), [this] {
-    for (const InitializerPtr& initializer : initializers_)
-      if (const FacadeProperty* property = initializer->CorePropertyInfo()) property->assign(nullptr);
+    // Stopped services are not handed out: GetService answers null until a start succeeds.
+    DropServiceList(true);
     Finish(false);
   });
 }
@@ -228,21 +228,22 @@ void CoreInitializer::StopRemoteConfigHandler(std::function<void()> then) {
 }
 
 void CoreInitializer::FinishDeinitialization(bool clearServiceInstances) {
-  if (clearServiceInstances) {
-    RetireInstances();
-    for (const InitializerPtr& initializer : initializers_) initializer->ClearServiceInstance();
-  }
+  DropServiceList(clearServiceInstances);
   ResetConfig();
-  for (const InitializerPtr& initializer : initializers_) retired_.push_back(initializer);
-  initializers_.clear();
   isInitialized_ = false;
   isDeinitializing_ = false;
   if (auto callback = std::exchange(deinitializationCallback_, nullptr)) callback();
 }
 
-void CoreInitializer::RetireInstances() {
-  for (const InitializerPtr& initializer : initializers_)
-    if (initializer->ServiceInstance()) retired_.push_back(initializer->ServiceInstance());
+void CoreInitializer::DropServiceList(bool clearServiceInstances) {
+  for (const InitializerPtr& initializer : initializers_) {
+    if (clearServiceInstances) {
+      if (initializer->ServiceInstance()) retired_.push_back(initializer->ServiceInstance());
+      initializer->ClearServiceInstance();
+    }
+    retired_.push_back(initializer);
+  }
+  initializers_.clear();
 }
 
 void CoreInitializer::ResetConfig() {

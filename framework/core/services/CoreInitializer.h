@@ -6,8 +6,9 @@
 // slots and starts them strictly one after another; stops them in reverse order.
 //
 // States: idle, initializing, initialized, deinitializing (still initialized). A failed start
-// stops, in reverse order, the services that did start, clears the facade slots and returns to
-// idle. Each start builds new initializers and so new instances. Main thread only; asynchronous
+// stops, in reverse order, the services that did start, clears the facade slots, drops the service
+// list (GetService answers null until a start succeeds) and returns to idle. Each start builds new
+// initializers and so new instances. Main thread only; asynchronous
 // services answer through their events, possibly frames later.
 
 #include <cstdint>
@@ -65,7 +66,8 @@ class CoreInitializer {
   void Deinitialize(bool clearServiceInstances, std::function<void()> callback);
 
   // The instance of the first service, in start order, whose implementation is or derives from
-  // M; null before a start has built its service list, or when none matches.
+  // M; null before a start has built its service list, after a failed start or a stop, or when
+  // none matches.
   template <class M>
   std::shared_ptr<M> GetService() const {
     const Engine::TypeInfo& wanted = Engine::Types::Of<M>();
@@ -90,7 +92,9 @@ class CoreInitializer {
   void Finish(bool result);
   void StopRemoteConfigHandler(std::function<void()> then);
   void FinishDeinitialization(bool clearServiceInstances);
-  void RetireInstances();
+  // Forgets the service list (keeping its objects until the next Update); with
+  // clearServiceInstances also the instances, whose facade slots become null.
+  void DropServiceList(bool clearServiceInstances);
   void ResetConfig();
 
   CoreFacade facade_;

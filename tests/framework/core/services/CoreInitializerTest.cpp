@@ -264,6 +264,9 @@ TEST_F(CoreInitializerTest, AFailedStartStopsTheStartedServicesInReverseOrderAnd
   EXPECT_EQ(ServiceWorld::journal, (Strings{"start Tests.KeyedDefault", "start Tests.Beta", "start Tests.Failing",
                                             "stop Tests.Beta", "stop Tests.KeyedDefault"}));
   EXPECT_EQ(keyed_, nullptr);
+  EXPECT_EQ(initializer->GetService<IKeyed>(), nullptr);
+  EXPECT_EQ(initializer->GetService<Beta>(), nullptr);
+  EXPECT_EQ(initializer->GetService<ICoreService>(), nullptr);
   EXPECT_FALSE(initializer->IsInitialized());
   EXPECT_FALSE(initializer->IsInitializing());
 

@@ -271,6 +271,8 @@ TEST_F(CoreTest, AFatalFailureRaisesInitializationFailedAndStopsWhatStarted) {
   ServiceWorld::behaviours["Tests.FatalFailing"] = {Outcome::Fail, 2};
 
   Core::Initialize(Callback());
+  const auto firstLogger = Core::LoggerConfigurator();
+  ASSERT_NE(firstLogger, nullptr);
   loop_.RunFrames(3);
 
   const Strings journal = Sequence();
@@ -283,6 +285,40 @@ TEST_F(CoreTest, AFatalFailureRaisesInitializationFailedAndStopsWhatStarted) {
   EXPECT_FALSE(Core::IsInitializing());
   EXPECT_EQ(Core::Data(), nullptr);
   EXPECT_EQ(Core::LoggerConfigurator(), nullptr);
+  // Nothing stopped is handed out: no typed property and no lookup finds a service.
+  const auto handedOut = [] {
+    return std::vector<std::shared_ptr<void>>{Core::Data(),
+                                              Core::SceneBehaviourHost(),
+                                              Core::Activity(),
+                                              Core::Input(),
+                                              Core::Assets(),
+                                              Core::Localization(),
+                                              Core::LoggerConfigurator(),
+                                              Core::GetService<Data::IDataService>(),
+                                              Core::GetService<Hostix::ISceneBehaviourHostService>(),
+                                              Core::GetService<IActivityService>(),
+                                              Core::GetService<Input::IInputService>(),
+                                              Core::GetService<Assets::IAssetsService>(),
+                                              Core::GetService<Localization::ILocalizationService>(),
+                                              Core::GetService<Logging::ILoggerConfiguratorService>(),
+                                              Core::GetService<Privacy::IConsentService>(),
+                                              Core::GetService<CrossPromoService>(),
+                                              Core::GetService<Native::IFirebaseCrashlyticsService>(),
+                                              Core::GetService<FatalFailing>(),
+                                              Core::GetService<ICoreService>()};
+  };
+  for (const auto& service : handedOut()) EXPECT_EQ(service, nullptr);
+
+  // A start that succeeds hands out its own new instances.
+  ServiceWorld::behaviours.clear();
+  Core::Initialize(Callback());
+  loop_.RunFrames(3);
+  ASSERT_TRUE(Core::IsInitialized());
+  for (const auto& service : handedOut()) EXPECT_NE(service, nullptr);
+  EXPECT_NE(Core::LoggerConfigurator(), firstLogger);
+  EXPECT_EQ(Core::GetService<Logging::ILoggerConfiguratorService>(), Core::LoggerConfigurator());
+  EXPECT_EQ(Core::GetService<Data::IDataService>(), Core::Data());
+  EXPECT_TRUE(Core::GetService<FatalFailing>()->IsInitialized());
 }
 
 TEST_F(CoreTest, DeinitializeOfAStoppedFrameworkWarnsAndStillReportsTheStop) {
