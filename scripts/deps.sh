@@ -6,7 +6,8 @@ HALVORN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libfribidi-bin libicu-dev fonts-dejavu-core
+  fonts-noto-core fonts-droid-fallback unicode-data libraqm-dev
   libglm-dev libstb-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libspdlog-dev libcereal-dev nlohmann-json3-dev libsimdjson-dev
