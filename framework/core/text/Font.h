@@ -1,13 +1,14 @@
 #pragma once
-// A font face loaded with FreeType, asked which characters it has glyphs for. Main thread only.
+// A font as the framework's text utilities see it: the engine's font face, so a font has one
+// identity whatever reads it (the label layout, the localization checks, the renderer). Main
+// thread only.
 
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
+#include "engine/text/FontFace.h"
 
 namespace Halvorn::Utility {
 
@@ -16,21 +17,17 @@ class Font {
   // Null, with an error logged, when the bytes or the file are not a font.
   static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string name);
   static std::shared_ptr<Font> FromFile(const std::string& path);
+  // Null for a null face.
+  static std::shared_ptr<Font> FromFace(std::shared_ptr<Engine::FontFace> face);
 
-  ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-
-  const std::string& Name() const { return name_; }
-  bool HasGlyph(char32_t codePoint) const;
+  const std::string& Name() const { return face_->Name(); }
+  bool HasGlyph(char32_t codePoint) const { return face_->HasCharacter(codePoint); }
+  const std::shared_ptr<Engine::FontFace>& Face() const { return face_; }
 
  private:
-  Font() = default;
+  explicit Font(std::shared_ptr<Engine::FontFace> face) : face_(std::move(face)) {}
 
-  std::string name_;
-  std::vector<unsigned char> bytes_;  // FreeType reads the face from here for its whole life
-  FT_LibraryRec_* library_ = nullptr;
-  FT_FaceRec_* face_ = nullptr;
+  std::shared_ptr<Engine::FontFace> face_;
 };
 
 }  // namespace Halvorn::Utility

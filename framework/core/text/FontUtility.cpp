@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "engine/files/ApplicationPaths.h"
-#include "engine/files/ContentFolder.h"
+#include "engine/text/DefaultFont.h"
 #include "framework/core/logging/Log.h"
 
 namespace Halvorn::Utility {
@@ -17,15 +16,11 @@ std::shared_ptr<Font>& HeldFont() {
   return font;
 }
 
-constexpr const char* kBuiltInFontResource = "fonts/DejaVuSans";
-
+// The engine's built-in font face, so text drawn with the default font and text checked against
+// it agree.
 std::shared_ptr<Font> LoadBuiltInFont() {
-  auto bytes = Engine::ContentFolder(Engine::Paths::Current().contentPath).ReadResourceBytes(kBuiltInFontResource);
-  if (!bytes) {
-    Log::Error(std::string("The built-in font resource ") + kBuiltInFontResource + " is missing");
-    return nullptr;
-  }
-  return Font::FromBytes(std::move(*bytes), kBuiltInFontResource);
+  const auto font = Engine::DefaultFontAsset();
+  return font ? Font::FromFace(font->Face()) : nullptr;
 }
 
 }  // namespace
