@@ -8,6 +8,7 @@
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/property/PropertyValueKind.h"
 #include "framework/data/providers/PreferencesDataProvider.h"
+#include "framework/data/serialization/PropertyDataJson.h"
 #include "framework/data/service/DataService.h"
 
 namespace Halvorn::Data {
@@ -46,6 +47,7 @@ void RegisterProviders() {
 void RegisterDataTypes() {
   Engine::TypeModule module("Halvorn.Data");
   PropertyValueKinds::RegisterBuiltins();
+  Serialization::PropertyDataJson::RegisterTypes();
   Configuration::DataConfigNode::RegisterTypes();
   RegisterFormatters();
   RegisterProviders();

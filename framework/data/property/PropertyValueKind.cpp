@@ -47,7 +47,20 @@ void PropertyValueKinds::RegisterBuiltins() {
   if (!Engine::Types::Of<std::optional<Engine::DateTime>>().IsRegistered())
     Engine::Types::Register<std::optional<Engine::DateTime>>("System.Nullable`1")
         .Module("System")
-        .GenericArguments<Engine::DateTime>();
+        .GenericArguments<Engine::DateTime>()
+        .TextForm(
+            [](const std::optional<Engine::DateTime>& value) {
+              return value ? value->ToSortableString() : std::string("null");
+            },
+            [](std::optional<Engine::DateTime>& value, std::string_view text) {
+              if (text == "null" || text.empty()) {
+                value.reset();
+                return true;
+              }
+              auto parsed = Engine::DateTime::ParseSortable(text);
+              if (parsed) value = *parsed;
+              return parsed.has_value();
+            });
   AddBuiltin<bool>();
   AddBuiltin<std::int32_t>();
   AddBuiltin<float>();

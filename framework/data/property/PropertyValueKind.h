@@ -134,13 +134,14 @@ class PropertyValueKinds {
   static const PropertyValueKind* ForType(const Engine::TypeInfo& type);
   static const PropertyValueKind* ForTag(ValueTag tag);
 
-  // Registers SmartProperty<T> under its generic name so that stored texts can name it.
+  // Registers SmartProperty<T> under its generic name, with its value as the mapped field
+  // "storedValue", so that stored texts can name it and the object mapping can write and read it.
   template <class T>
   static void RegisterPropertyType() {
     Engine::Types::Register<SmartProperty<T>>("Halvorn.SmartProperty`1")
         .template Implements<ISmartProperty>()
         .template GenericArguments<T>()
-        .NoFactory();
+        .Property("storedValue", &SmartProperty<T>::Value, &SmartProperty<T>::SetValue);
   }
 };
 

@@ -5,7 +5,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/TypeText.h"
 #include "framework/core/json/Json.h"
+#include "framework/core/json/JsonDeserializer.h"
 #include "framework/core/json/JsonProperty.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/data/serialization/PropertyGraph.h"
 #include "framework/data/serialization/SerializationError.h"
 
@@ -20,62 +22,26 @@ using Json::JsonProperty;
 constexpr std::string_view kProperty = "property";
 constexpr std::string_view kVersion = "version";
 constexpr std::string_view kType = "core_InstanceType";
+constexpr std::string_view kStoredValue = "storedValue";
+// The value's key in the form earlier builds wrote.
 constexpr std::string_view kValue = "value";
-
-void Add(PropertyTree& tree, std::string_view key, std::string value, JsonObjectType type) {
-  tree.AddProperty(std::string(key), std::make_shared<JsonProperty>(std::move(value), type));
-}
-
-void AddValue(PropertyTree& tree, const CapturedValue& value) {
-  switch (value.kind->Tag()) {
-    case ValueTag::Bool: Add(tree, kValue, value.integer ? "true" : "false", JsonObjectType::Boolean); break;
-    case ValueTag::Float: {
-      // JSON has no literal for NaN and the infinities; they travel as text.
-      const std::string text = Engine::TypeText::Format(value.number);
-      const bool finite = std::isfinite(value.number);
-      Add(tree, kValue, text, finite ? JsonObjectType::Number : JsonObjectType::String);
-      break;
-    }
-    case ValueTag::String: Add(tree, kValue, value.text, JsonObjectType::String); break;
-    case ValueTag::NullableDateTime:
-      if (!value.hasValue) {
-        Add(tree, kValue, "null", JsonObjectType::Null);
-        break;
-      }
-      [[fallthrough]];
-    default: Add(tree, kValue, Engine::TypeText::Format(static_cast<long long>(value.integer)), JsonObjectType::Number);
-  }
-}
-
-PropertyTreePtr RecordTree(const Data::PropertyData& record) {
-  auto tree = std::make_shared<PropertyTree>();
-  CapturedValue value;
-  CaptureValue(record, value);
-  if (value.kind) {
-    auto property = std::make_shared<PropertyTree>();
-    Add(*property, kType, value.kind->PropertyType().FullName(), JsonObjectType::String);
-    AddValue(*property, value);
-    tree->AddPropertyTree(std::string(kProperty), property);
-  } else {
-    Add(*tree, kProperty, "null", JsonObjectType::Null);
-  }
-  Add(*tree, kVersion, std::to_string(record.Version()), JsonObjectType::Number);
-  return tree;
-}
 
 template <class T>
 T ParseNumber(const std::string& text, std::string_view what) {
   T value{};
-  if (!Engine::TypeText::Parse(text, value)) throw SerializationError("Invalid " + std::string(what) + " '" + text + "'");
+  if (!Engine::TypeText::Parse(text, value))
+    throw SerializationError("Invalid " + std::string(what) + " '" + text + "'");
   return value;
 }
 
-CapturedValue ReadValue(const PropertyTree& property) {
+// The form earlier builds wrote: the value under "value", date-times as their binary code.
+CapturedValue ReadEarlierValue(const PropertyTree& property) {
   auto typeName = property.GetProperty(kType);
   if (!typeName || typeName->Value().empty()) throw SerializationError("Stored property has no type");
   const Engine::TypeInfo* type = Engine::Types::FindIncludingFormerNames(typeName->Value());
   const Data::PropertyValueKind* kind = type ? Data::PropertyValueKinds::ForType(*type) : nullptr;
-  if (!kind) throw SerializationError("Stored property type '" + typeName->Value() + "' is not a registered value type");
+  if (!kind)
+    throw SerializationError("Stored property type '" + typeName->Value() + "' is not a registered value type");
   CapturedValue value;
   value.kind = kind;
   auto raw = property.GetProperty(kValue);
@@ -84,9 +50,15 @@ CapturedValue ReadValue(const PropertyTree& property) {
   const auto* json = dynamic_cast<const JsonProperty*>(raw.get());
   const bool isNull = json && json->IsJsonNull();
   switch (kind->Tag()) {
-    case ValueTag::Bool: value.integer = ParseNumber<bool>(text, "bool"); break;
-    case ValueTag::Int: value.integer = ParseNumber<std::int32_t>(text, "int"); break;
-    case ValueTag::Float: value.number = ParseNumber<float>(text, "float"); break;
+    case ValueTag::Bool:
+      value.integer = ParseNumber<bool>(text, "bool");
+      break;
+    case ValueTag::Int:
+      value.integer = ParseNumber<std::int32_t>(text, "int");
+      break;
+    case ValueTag::Float:
+      value.number = ParseNumber<float>(text, "float");
+      break;
     case ValueTag::String:
       if (isNull) throw SerializationError("Stored string is null");
       value.text = text;
@@ -95,17 +67,68 @@ CapturedValue ReadValue(const PropertyTree& property) {
       value.hasValue = !isNull;
       if (isNull) break;
       [[fallthrough]];
-    default: value.integer = ParseNumber<std::int64_t>(text, "number");
+    default:
+      value.integer = ParseNumber<std::int64_t>(text, "number");
   }
   return value;
 }
 
-Data::PropertyDataPtr ReadRecord(const PropertyTree& tree) {
+Data::PropertyDataPtr ReadEarlierRecord(const PropertyTree& tree) {
   CapturedRecord record;
-  if (auto version = tree.GetProperty(kVersion)) record.version = ParseNumber<std::uint32_t>(version->Value(), "version");
-  if (auto property = tree.GetPropertyTree(kProperty)) record.value = ReadValue(*property);
-  else if (!tree.ContainsPropertyKey(kProperty)) throw SerializationError("Stored record has no property");
+  if (auto version = tree.GetProperty(kVersion))
+    record.version = ParseNumber<std::uint32_t>(version->Value(), "version");
+  if (auto property = tree.GetPropertyTree(kProperty)) record.value = ReadEarlierValue(*property);
   return Restore(std::move(record));
+}
+
+bool IsEarlierForm(const PropertyTree& tree) {
+  auto property = tree.GetPropertyTree(kProperty);
+  return property && property->ContainsPropertyKey(kValue) && !property->ContainsPropertyKey(kStoredValue);
+}
+
+// The object mapping logs a value it cannot convert and keeps the field's default; stored data
+// must never be taken for a default, so a record is checked before it is mapped.
+void CheckRecord(const PropertyTree& tree) {
+  if (auto version = tree.GetProperty(kVersion)) ParseNumber<std::uint32_t>(version->Value(), "version");
+  auto property = tree.GetPropertyTree(kProperty);
+  if (!property) {
+    auto value = tree.GetProperty(kProperty);
+    const auto* json = value ? dynamic_cast<const JsonProperty*>(value.get()) : nullptr;
+    if (!json || !json->IsJsonNull()) throw SerializationError("Stored record has no property");
+    return;
+  }
+  auto typeName = property->GetProperty(kType);
+  if (!typeName || typeName->Value().empty()) throw SerializationError("Stored property has no type");
+  const Engine::TypeInfo* type =
+      Utility::ReflectionUtility::ResolveType(typeName->Value(), Engine::Types::Of<ISmartProperty>());
+  const Data::PropertyValueKind* kind = type ? Data::PropertyValueKinds::ForType(*type) : nullptr;
+  if (!kind)
+    throw SerializationError("Stored property type '" + typeName->Value() + "' is not a registered value type");
+  auto value = property->GetProperty(kStoredValue);
+  if (!value) throw SerializationError("Stored property has no value");
+  const auto* json = dynamic_cast<const JsonProperty*>(value.get());
+  if (json && json->IsJsonNull()) {
+    if (kind->Tag() != Data::ValueTag::NullableDateTime) throw SerializationError("Stored value is null");
+    return;
+  }
+  const std::shared_ptr<void> slot = kind->ValueType().CreateInstance();
+  if (!slot || !Json::JsonDeserializer::TryParseValueType(kind->ValueType(), value->Value(), slot.get(),
+                                                          Json::JsonDeserializer::JsonTypeOf(*value)))
+    throw SerializationError("Stored value '" + value->Value() + "' is not a " + kind->ValueType().DisplayName());
+}
+
+Data::PropertyDataPtr ReadRecord(const PropertyTreePtr& tree) {
+  if (IsEarlierForm(*tree)) return ReadEarlierRecord(*tree);
+  CheckRecord(*tree);
+  auto record = Json::Json::DeserializeFromPropertyTree<Data::PropertyData>(tree);
+  if (!record) throw SerializationError("Stored record could not be read");
+  return record;
+}
+
+// Throws for a property whose type no kind stores, as the binary form does.
+void CheckStorable(const Data::PropertyData& record) {
+  CapturedValue value;
+  CaptureValue(record, value);
 }
 
 PropertyTreePtr Parse(std::string_view json) {
@@ -119,23 +142,21 @@ PropertyTreePtr Parse(std::string_view json) {
 }  // namespace
 
 std::string PropertyDataJson::Serialize(const Data::PropertyData& record) {
-  return Json::Json::GetJsonFromPropertyTree(*RecordTree(record));
+  CheckStorable(record);
+  return Json::Json::SerializeToString(record);
 }
 
 std::string PropertyDataJson::Serialize(const Data::PropertyDataMap& map) {
-  PropertyTree root;
-  for (const auto& [key, record] : map) {
-    if (record) root.AddPropertyTree(key, RecordTree(*record));
-    else Add(root, key, "null", JsonObjectType::Null);
-  }
-  return Json::Json::GetJsonFromPropertyTree(root);
+  for (const auto& [key, record] : map)
+    if (record) CheckStorable(*record);
+  return Json::Json::SerializeToString(map);
 }
 
 template <>
 Data::PropertyDataPtr PropertyDataJson::Deserialize<Data::PropertyDataPtr>(std::string_view json) {
   PropertyTreePtr tree = Parse(json);
   if (!tree) throw SerializationError("Stored record is null");
-  return ReadRecord(*tree);
+  return ReadRecord(tree);
 }
 
 template <>
@@ -143,9 +164,15 @@ Data::PropertyDataMap PropertyDataJson::Deserialize<Data::PropertyDataMap>(std::
   PropertyTreePtr tree = Parse(json);
   if (!tree) throw SerializationError("Stored map is null");
   Data::PropertyDataMap map;
-  for (const auto& [key, child] : tree->PropertyTrees()) map[key] = ReadRecord(*child);
+  for (const auto& [key, child] : tree->PropertyTrees()) map[key] = ReadRecord(child);
   for (const auto& [key, property] : tree->Properties()) map[key] = nullptr;
   return map;
+}
+
+void PropertyDataJson::RegisterTypes() {
+  Engine::Types::Register<Data::PropertyData>("Halvorn.Data.PropertyData")
+      .Property("property", &Data::PropertyData::Property, &Data::PropertyData::SetProperty)
+      .Property("version", &Data::PropertyData::Version, &Data::PropertyData::SetVersion);
 }
 
 }  // namespace Halvorn::Serialization

@@ -23,7 +23,10 @@ enum class Shade { Red = 0, Blue = 3 };
 class SerializationFormsTest : public Testing::DataTest {
  protected:
   SerializationFormsTest() {
-    Engine::Types::RegisterEnum<Shade>("Test.Data.Shade").Value("Red", Shade::Red).Value("Blue", Shade::Blue)
+    Engine::TypeModule module("Test.Data");
+    Engine::Types::RegisterEnum<Shade>("Test.Data.Shade")
+        .Value("Red", Shade::Red)
+        .Value("Blue", Shade::Blue)
         .FormerName("Test.Data.OldShade");
     Data::PropertyValueKinds::RegisterEnum<Shade>();
   }
@@ -42,17 +45,19 @@ PropertyDataPtr Record(const std::string& key, std::shared_ptr<ISmartProperty> p
 struct ValueCase {
   std::string name;
   std::function<std::shared_ptr<ISmartProperty>()> make;
-  std::function<bool(const ISmartProperty&, const ISmartProperty&)> same;
+  // withKind: a date-time must also keep its kind (the Json form's sortable text does not carry it).
+  std::function<bool(const ISmartProperty&, const ISmartProperty&, bool withKind)> same;
 };
 
 template <class T>
 ValueCase Case(std::string name, T value) {
   return {std::move(name), [value] { return std::make_shared<SmartProperty<T>>(value); },
-          [](const ISmartProperty& a, const ISmartProperty& b) {
+          [](const ISmartProperty& a, const ISmartProperty& b, bool withKind) {
             auto* x = dynamic_cast<const SmartProperty<T>*>(&a);
             auto* y = dynamic_cast<const SmartProperty<T>*>(&b);
             if (!x || !y || !Halvorn::detail::SmartPropertyEquals(x->Value(), y->Value())) return false;
-            if constexpr (std::is_same_v<T, Engine::DateTime>) return x->Value().Kind() == y->Value().Kind();
+            if constexpr (std::is_same_v<T, Engine::DateTime>)
+              return !withKind || x->Value().Kind() == y->Value().Kind();
             return true;
           }};
 }
@@ -74,9 +79,10 @@ std::vector<ValueCase> ValueCases() {
   };
 }
 
+// withKeys: the binary form, which also carries the key, the container keys and date-time kinds.
 void ExpectSameRecord(const PropertyData& expected, const PropertyData& actual, const ValueCase& c, bool withKeys) {
   ASSERT_NE(actual.Property(), nullptr);
-  EXPECT_TRUE(c.same(*expected.Property(), *actual.Property()));
+  EXPECT_TRUE(c.same(*expected.Property(), *actual.Property(), withKeys));
   EXPECT_EQ(actual.Version(), expected.Version());
   if (!withKeys) return;
   EXPECT_EQ(actual.Key(), expected.Key());
@@ -87,9 +93,9 @@ void ExpectSameRecord(const PropertyData& expected, const PropertyData& actual, 
 TEST_F(SerializationFormsTest, EveryValueTypeSurvivesBinaryBase64AndChunks) {
   for (const auto& c : ValueCases()) {
     SCOPED_TRACE(c.name);
-    PropertyDataMap map{{"p", Record("p", c.make(), 3)},
-                        {"padding", Record("padding", std::make_shared<SmartProperty<std::string>>(
-                                                          std::string(450000, 'x')))}};
+    PropertyDataMap map{
+        {"p", Record("p", c.make(), 3)},
+        {"padding", Record("padding", std::make_shared<SmartProperty<std::string>>(std::string(450000, 'x')))}};
     const std::string text = BinarySerializer::SerializeToString(map);
     Data::StringContainerToDictionaryProviderFormatter written;
     written.PushData(text, "0");
@@ -118,11 +124,61 @@ TEST_F(SerializationFormsTest, EveryValueTypeSurvivesJson) {
   }
 }
 
-TEST_F(SerializationFormsTest, JsonTextNamesTheLivePropertyType) {
-  auto record = Record("p", std::make_shared<SmartProperty<int>>(5));
-  EXPECT_EQ(PropertyDataJson::Serialize(*record),
-            R"({"version":0,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]",)"
-            R"("value":5}})");
+TEST_F(SerializationFormsTest, JsonTextIsTheObjectMappingOfTheRecord) {
+  EXPECT_EQ(PropertyDataJson::Serialize(*Record("p", std::make_shared<SmartProperty<int>>(5))),
+            R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]], Halvorn.Data",)"
+            R"("storedValue":5},"version":0})");
+  const auto date = *Engine::DateTime::FromCalendar(2024, 2, 29, 23, 59, 58);
+  EXPECT_EQ(PropertyDataJson::Serialize(*Record("d", std::make_shared<SmartProperty<Engine::DateTime>>(date), 1)),
+            R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.DateTime, System]], Halvorn.Data",)"
+            R"("storedValue":"2024-02-29T23:59:58"},"version":1})");
+  EXPECT_EQ(
+      PropertyDataJson::Serialize(
+          PropertyDataMap{{"s", Record("s", std::make_shared<SmartProperty<Shade>>(Shade::Blue))}}),
+      R"({"s":{"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[Test.Data.Shade, Test.Data]], Test.Data",)"
+      R"("storedValue":3},"version":0}})");
+}
+
+// Texts that earlier builds stored: version first, no module in type names, the value under
+// "value", date-times as their binary code.
+TEST_F(SerializationFormsTest, TheJsonFormEarlierBuildsWroteStillReads) {
+  const auto date = *Engine::DateTime::FromCalendar(2024, 2, 29, 23, 59, 58);
+  const std::string ticks = std::to_string(date.WithKind(Engine::DateTimeKind::Utc).ToBinary());
+  struct EarlierCase {
+    std::string name;
+    std::string text;
+    ValueCase expected;
+  } cases[] = {
+      {"int",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":5}})",
+       Case("int", std::int32_t{5})},
+      {"string",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.String, System]]","value":"a\"b"}})",
+       Case("string", std::string("a\"b"))},
+      {"nan",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Single, System]]","value":"NaN"}})",
+       Case("nan", std::nanf(""))},
+      {"date-time",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.DateTime, System]]","value":)" +
+           ticks + "}}",
+       Case("date-time", date.WithKind(Engine::DateTimeKind::Utc))},
+      {"null date-time",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Nullable`1[[System.DateTime, System]], System]]","value":null}})",
+       Case("null date-time", std::optional<Engine::DateTime>())},
+      {"enum",
+       R"({"version":2,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[Test.Data.Shade, Test.Data]]","value":3}})",
+       Case("enum", Shade::Blue)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = PropertyDataJson::Deserialize<PropertyDataPtr>(c.text);
+    ASSERT_NE(record->Property(), nullptr);
+    EXPECT_TRUE(c.expected.same(*c.expected.make(), *record->Property(), true));
+    EXPECT_EQ(record->Version(), 2u);
+    auto map = PropertyDataJson::Deserialize<PropertyDataMap>(R"({"k":)" + c.text + "}");
+    ASSERT_EQ(map.count("k"), 1u);
+    EXPECT_TRUE(c.expected.same(*c.expected.make(), *map["k"]->Property(), true));
+  }
 }
 
 TEST_F(SerializationFormsTest, ChunksHoldAtMostTheLimitAndReassembleByNumber) {
@@ -218,15 +274,28 @@ TEST_F(SerializationFormsTest, MalformedInputIsASerializationError) {
       EncodeBase64("garbage bytes"),
       EncodeBase64(goodBytes.substr(0, goodBytes.size() - 3)),
       EncodeBase64(goodBytes + "x"),
-      EncodeBase64(std::string("HDB\x01\x01\x01\x01" "a\x01\x00\x00\x00\x00\x63", 15)),
+      EncodeBase64(std::string("HDB\x01\x01\x01\x01"
+                               "a\x01\x00\x00\x00\x00\x63",
+                               15)),
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(text);
     EXPECT_THROW(BinarySerializer::DeserializeString<PropertyDataMap>(text), SerializationError);
   }
   EXPECT_THROW(BinarySerializer::DeserializeString<PropertyDataPtr>(good), SerializationError);
-  const std::string jsonCases[] = {"{", R"({"property":{"core_InstanceType":"Nope","value":1},"version":0})",
-                                   R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":"x"}})"};
+  const std::string int32 = R"("core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]], Halvorn.Data")";
+  const std::string jsonCases[] = {
+      "{",
+      R"({"property":{"core_InstanceType":"Nope","value":1},"version":0})",
+      R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":"x"}})",
+      R"({"property":{"core_InstanceType":"Nope, Halvorn.Data","storedValue":1},"version":0})",
+      R"({"property":{"core_InstanceType":"System.Int32, System","storedValue":1},"version":0})",
+      R"({"property":{)" + int32 + R"(,"storedValue":"x"},"version":0})",
+      R"({"property":{)" + int32 + R"(,"storedValue":null},"version":0})",
+      R"({"property":{)" + int32 + R"(},"version":0})",
+      R"({"property":{)" + int32 + R"(,"storedValue":1},"version":"v"})",
+      R"({"version":0})",
+  };
   for (const auto& json : jsonCases) {
     SCOPED_TRACE(json);
     EXPECT_THROW(PropertyDataJson::Deserialize<PropertyDataPtr>(json), SerializationError);
@@ -252,8 +321,8 @@ TEST_F(SerializationFormsTest, WorkerSerializationCapturesValuesWhenAsked) {
 }
 
 TEST_F(SerializationFormsTest, Base64MatchesTheStandardAlphabet) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE", "//4="}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE", "//4="}};
   for (const auto& [bytes, text] : cases) {
     EXPECT_EQ(EncodeBase64(bytes), text);
     EXPECT_EQ(DecodeBase64(text), bytes);

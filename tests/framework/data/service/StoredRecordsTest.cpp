@@ -17,11 +17,13 @@ using Strings = std::vector<std::string>;
 
 // A container stored with the code-default stack under `key` and `identifier`, of `formatter`.
 std::string ContainerJson(const std::string& key, const std::string& identifier,
-                          std::string_view formatter = Configuration::DataConfigNode::StringFormatterTypeName) {
+                          std::string_view formatter = Configuration::DataConfigNode::StringFormatterTypeName,
+                          SerializationFormat format = SerializationFormat::Binary) {
   return R"({"key":")" + key + R"(","uniqueDataIdentifier":")" + identifier +
          R"(","dataContainerDefinitionHistory":[{"providerTypeName":"Halvorn.Data.PreferencesDataProvider",)"
          R"("formatterTypeName":")" +
-         std::string(formatter) + R"(","serializationFormat":0,"enableProfileSupport":true}]})";
+         std::string(formatter) + R"(","serializationFormat":)" + std::to_string(static_cast<int>(format)) +
+         R"(,"enableProfileSupport":true}]})";
 }
 
 class StoredRecordsTest : public Testing::ServiceTest {
@@ -148,9 +150,9 @@ std::vector<OverlapCase> OverlapCases() {
   };
 }
 
-class OverlappingSavesTest : public StoredRecordsTest, public ::testing::WithParamInterface<std::string_view> {};
+class ContainerKindsTest : public StoredRecordsTest, public ::testing::WithParamInterface<std::string_view> {};
 
-TEST_P(OverlappingSavesTest, TheStoreHoldsTheNewestValueOfEverySave) {
+TEST_P(ContainerKindsTest, TheStoreHoldsTheNewestValueOfEverySave) {
   for (const OverlapCase& c : OverlapCases()) {
     SCOPED_TRACE(c.name);
     configText_ = Testing::PackagedConfig();
@@ -198,7 +200,28 @@ TEST_P(OverlappingSavesTest, TheStoreHoldsTheNewestValueOfEverySave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, OverlappingSavesTest,
+// A Json container as earlier builds stored it, in the store itself: it loads, and the next save
+// writes the present form, which loads too.
+TEST_P(ContainerKindsTest, AJsonContainerStoredByEarlierBuildsStillLoads) {
+  const std::string record =
+      R"({"version":0,"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":50}})";
+  const bool oneText = GetParam() == Configuration::DataConfigNode::StringFormatterTypeName;
+  store_->SetString("dict_formatter_meta_0", oneText ? "chunk_0_0" : "coins");
+  store_->SetString(oneText ? "chunk_0_0" : "coins", oneText ? R"({"coins":)" + record + "}" : record);
+  ASSERT_TRUE(store_->Save());
+  UseContainers({ContainerJson("Local", "0", GetParam(), SerializationFormat::Json)}, "Local");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Core::Data()->IsDataFormatCorrect("Local"));
+  EXPECT_EQ(Coins(), 50);
+  Core::Data()->GetProperty<std::int32_t>("coins", 0)->SetValue(51);
+  ASSERT_TRUE(SaveAll());
+  EXPECT_NE(store_->GetString(oneText ? "chunk_0_0" : "coins", "").find("\"storedValue\":51"), std::string::npos);
+  NewProcess();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Coins(), 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ContainerKindsTest,
                          ::testing::Values(Configuration::DataConfigNode::StringFormatterTypeName,
                                            Configuration::DataConfigNode::DictionaryFormatterTypeName),
                          [](const auto& info) {
