@@ -13,6 +13,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/MainLoop.h"
+#include "engine/math/Random.h"
 #include "engine/platform/SdlDeviceInfo.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StopSignals.h"
@@ -83,6 +84,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(paths.persistentDataPath));
 
   const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+  Engine::Random::InitState(seed);
 
   std::unique_ptr<Engine::SdlWindow> window;
   if (!options.headless) {

@@ -72,7 +72,7 @@ TypeBuilder<T> RegisterComponent(std::string fullName) {
   return builder;
 }
 
-// Vector3, Quaternion, Color, GameObject (SetActive is callable), Component, Transform, handles
+// Vector2, Vector3, Vector4, Quaternion, Rect, Bounds, LayerMask, Color, GameObject (SetActive is callable), Component, Transform, handles
 // to objects and components, EventBindings. Call once at start-up, before any scene is loaded.
 void RegisterSceneTypes();
 

@@ -63,6 +63,8 @@ int FrameTimer::BeginFrame() {
 
   s.unscaledDeltaTime = Seconds(unscaled);
   s.deltaTime = Seconds(scaled);
+  constexpr float kSmoothing = 0.2f;
+  s.smoothDeltaTime = frames_ == 1 ? s.deltaTime : s.smoothDeltaTime + (s.deltaTime - s.smoothDeltaTime) * kSmoothing;
   s.unscaledTime = DurationToSeconds(unscaledTotal_);
   s.scaledTime = DurationToSeconds(scaledTotal_);
   s.fixedTime = DurationToSeconds(fixedTotal_);

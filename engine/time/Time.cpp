@@ -43,6 +43,7 @@ Time::State& Time::Current() {
 }
 
 float Time::DeltaTime() { return Current().inFixedStep ? Current().fixedDeltaTime : Current().deltaTime; }
+float Time::SmoothDeltaTime() { return Current().smoothDeltaTime; }
 float Time::UnscaledDeltaTime() { return Current().unscaledDeltaTime; }
 float Time::TimeScale() { return Current().timeScale; }
 

@@ -23,6 +23,10 @@ class Time {
   // Seconds of game time this frame (the fixed step inside a fixed step).
   static float DeltaTime();
   static float UnscaledDeltaTime();
+  // DeltaTime of frames (not fixed steps) smoothed over recent frames: each frame moves it a fifth
+  // of the way to the new delta, starting from the first frame's. For readouts and gentle
+  // motion that should not twitch with one slow frame.
+  static float SmoothDeltaTime();
   // Factor from unscaled to game time, 0 to 100; 1 by default.
   static float TimeScale();
   // Values outside 0..100 (or not a number) are reported and ignored.

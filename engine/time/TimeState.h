@@ -10,6 +10,7 @@ namespace Engine {
 
 struct Time::State {
   float deltaTime = 0;
+  float smoothDeltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   double scaledTime = 0;

@@ -174,6 +174,17 @@ TEST_F(MainLoopTest, HeadlessClockGivesRepeatableThousandFrames) {
   EXPECT_NEAR(Time::ScaledTime(), 1000.0 / 60.0, 1e-6);
 }
 
+TEST_F(MainLoopTest, SmoothedDeltaFollowsFramesAFifthOfTheWay) {
+  MainLoop loop(frames_, clock_);
+  RunDeltas(loop, clock_, {16ms, 16ms});
+  EXPECT_FLOAT_EQ(Time::SmoothDeltaTime(), 0.016f);
+  RunDeltas(loop, clock_, {116ms});
+  EXPECT_FLOAT_EQ(Time::SmoothDeltaTime(), 0.036f);
+  Time::SetTimeScale(0);
+  RunDeltas(loop, clock_, {16ms});
+  EXPECT_FLOAT_EQ(Time::SmoothDeltaTime(), 0.036f * 0.8f);
+}
+
 TEST_F(MainLoopTest, PhasesRunInOrderWithNoticesBetweenFrames) {
   FakeHost host;
   host.log = &frames_;
