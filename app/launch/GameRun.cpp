@@ -9,6 +9,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
+#include "engine/files/ContentFolder.h"
 #include "engine/files/FileRead.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
@@ -19,7 +20,9 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/SceneSource.h"
+#include "engine/scene/ContentScenes.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneTypes.h"
 #include "engine/time/Clock.h"
 #include "framework/core/hostix/Application.h"
 #include "framework/core/config/ConfigToolsTypes.h"
@@ -75,6 +78,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
 
   Engine::PathOverrides overrides;
   overrides.dataDir = options.dataDir;
+  overrides.contentDir = options.contentDir;
   const Engine::ApplicationPaths paths = Engine::ResolveApplicationPaths(overrides, Engine::PathEnvironment::Current());
   if (!Engine::CreateWritableFolders(paths)) {
     err << "velmora: cannot use the data folder '" << paths.persistentDataPath.string() << "'\n";
@@ -110,14 +114,17 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
 
   Engine::SceneManager scenes;
-  // Until the game's scenes exist, the boot scene is an empty one made in code.
-  auto source = std::make_shared<Engine::FunctionSceneSource>();
-  source->Add(kBootSceneName, [](Engine::Scene, std::string&) { return true; });
-  scenes.SetSceneSource(source);
+  // The first scene is a scene file of the content folder, built from the engine's registered types.
+  const Engine::ContentFolder content = Engine::ContentFolder::Application();
+  Engine::RegisterSceneTypes();
+  Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
+  scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
   if (!scenes.LoadScene(kBootSceneName)) {
-    err << "velmora: the scene '" << kBootSceneName << "' could not be loaded\n";
+    err << "velmora: the first scene '" << kBootSceneName << "' could not be loaded from "
+        << (content.Root() / "Scenes").string() << "\n";
     return kExitFailure;
   }
+  const int bootObjects = scenes.GetActiveScene().RootCount();
 
   // Work handed to the main thread runs at once from here on; before the first scene it queued.
   Halvorn::Utility::ThreadUtility::SetMainThreadId();
@@ -148,7 +155,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   loop.SetInputScript(std::move(script));
 
   out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed " << seed
-      << ", data in " << paths.persistentDataPath.string() << "\n"
+      << ", first scene " << kBootSceneName << " (" << bootObjects
+      << (bootObjects == 1 ? " root object" : " root objects") << "), data in " << paths.persistentDataPath.string() << "\n"
       << std::flush;
   const std::int64_t frames = loop.Run();
   const bool saved = Engine::Preferences::Store().Save();

@@ -41,8 +41,37 @@ class GameRunTest : public ::testing::Test {
 TEST_F(GameRunTest, HeadlessRunStopsAtItsFrameLimitAndKeepsItsStore) {
   EXPECT_EQ(RunGame(Headless(300), out_, err_), kExitOk) << err_.str();
   EXPECT_EQ(out_.str(),
-            "velmora: headless run, seed 7, data in " + (folder_ / "data").string() + "\nvelmora: ran 300 frames\n");
+            "velmora: headless run, seed 7, first scene Boot (1 root object), data in " + (folder_ / "data").string() +
+                "\nvelmora: ran 300 frames\n");
   EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "preferences.sqlite"));
+}
+
+TEST_F(GameRunTest, TheFirstSceneIsReadFromItsFileAndABrokenOneEndsTheRun) {
+  const std::filesystem::path content = folder_ / "content";
+  std::filesystem::create_directories(content / "Scenes");
+  auto writeBoot = [&](const std::string& text) { std::ofstream(content / "Scenes" / "Boot.json") << text; };
+  LaunchOptions options = Headless(3);
+  options.contentDir = content;
+
+  writeBoot(R"({"format": "scene", "version": 1, "objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+  EXPECT_EQ(RunGame(options, out_, err_), kExitOk) << err_.str();
+  EXPECT_NE(out_.str().find("first scene Boot (3 root objects)"), std::string::npos) << out_.str();
+
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  for (const Case& c : {Case{"truncated", R"({"format": "scene", "version": 1, "objects": [)"},
+                        Case{"unknownComponent", R"({"format": "scene", "version": 1, "objects": [
+                              {"name": "A", "components": [{"type": "Game.Nothing"}]}]})"}}) {
+    SCOPED_TRACE(c.name);
+    writeBoot(c.text);
+    err_.str("");
+    EXPECT_EQ(RunGame(options, out_, err_), kExitFailure);
+    EXPECT_NE(err_.str().find("the first scene 'Boot' could not be loaded"), std::string::npos) << err_.str();
+    Engine::Preferences::Reset();
+    Engine::Paths::Reset();
+  }
 }
 
 TEST_F(GameRunTest, UnusableInputScriptIsAUsageError) {
