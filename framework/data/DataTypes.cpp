@@ -1,6 +1,7 @@
 #include "framework/data/DataTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/data/commands/DataCommands.h"
 #include "framework/data/config/DataConfigNode.h"
 #include "framework/data/controller/ISmartPropertyConverter.h"
@@ -45,6 +46,7 @@ void RegisterProviders() {
 }  // namespace
 
 void RegisterDataTypes() {
+  Config::RegisterConfigTypes();  // the data section's node derives from the config node
   Engine::TypeModule module("Halvorn.Data");
   PropertyValueKinds::RegisterBuiltins();
   Serialization::PropertyDataJson::RegisterTypes();

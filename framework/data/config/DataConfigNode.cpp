@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/json/Json.h"
 #include "framework/core/logging/Log.h"
 
 namespace Halvorn::Data::Configuration {
@@ -50,12 +49,11 @@ bool DataConfigNode::UpgradeVersion() {
   return changed;
 }
 
-std::shared_ptr<DataConfigNode> DataConfigNode::Read(const PropertyTree* config) {
-  const PropertyTreePtr section = config ? config->GetPropertyTree(ConfigKey) : nullptr;
-  std::shared_ptr<DataConfigNode> node =
-      section ? Serialization::Json::Json::DeserializeFromPropertyTree<DataConfigNode>(section) : nullptr;
-  return node ? node : std::make_shared<DataConfigNode>();
+std::shared_ptr<DataConfigNode> DataConfigNode::Read(const std::shared_ptr<Config::Config>& config) {
+  return Config::NodeOrDefaults<DataConfigNode>(config, ConfigKey);
 }
+
+void DataConfigNode::OnDeserialization(const void*) { UpgradeVersion(); }
 
 void DataConfigNode::RegisterTypes() {
   using Engine::Types;
@@ -103,6 +101,8 @@ void DataConfigNode::RegisterTypes() {
       .Field("typeName", &FormerTypeNameDefinition::typeName)
       .Field("formerTypeName", &FormerTypeNameDefinition::formerTypeName);
   Types::Register<DataConfigNode>("Halvorn.Data.Configuration.DataConfigNode")
+      .Base<Config::ConfigNode>()
+      .Implements<Config::IVersionedConfigNode>()
       .FormerName("Halvorn.Data.Config.DataConfigNode")
       .Field("version", &DataConfigNode::version)
       .Field("allowClear", &DataConfigNode::allowClear)

@@ -2,13 +2,17 @@
 // The "data" configuration section: the containers with their storage stacks, the framework's
 // internal container, the profiles, former type names and a few switches. Construction gives the
 // code defaults (containers "Local" and "Internal"); the section's values replace them key by key.
+// Read through the configuration, it is the live node of the section: patches are written into it
+// and it raises UpdatedExternally.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "framework/core/json/PropertyTree.h"
+#include "framework/core/config/Config.h"
+#include "framework/core/config/ConfigNode.h"
+#include "framework/core/config/ConfigNodeInterfaces.h"
 #include "framework/data/config/DataContainerConfiguration.h"
 
 namespace Halvorn::Data {
@@ -38,7 +42,7 @@ struct FormerTypeNameDefinition {
   std::string formerTypeName;
 };
 
-class DataConfigNode {
+class DataConfigNode : public Config::ConfigNode, public Config::IVersionedConfigNode {
  public:
   static constexpr std::string_view ConfigKey = "data";
   static constexpr std::string_view DefaultNodeFileName = "Data Config Node";
@@ -47,19 +51,21 @@ class DataConfigNode {
   static constexpr std::string_view DictionaryFormatterTypeName = "Halvorn.Data.DictionaryContainerFormatter";
 
   DataConfigNode();
-  virtual ~DataConfigNode() = default;
+  ~DataConfigNode() override = default;
 
-  // The "data" section of `config` mapped onto the code defaults key by key; the defaults alone
-  // when there is no such section.
-  static std::shared_ptr<DataConfigNode> Read(const PropertyTree* config);
+  // The live node of the "data" section of `config`; a node of the code defaults, which no patch
+  // reaches, when there is no configuration or no such section.
+  static std::shared_ptr<DataConfigNode> Read(const std::shared_ptr<Config::Config>& config);
   static void RegisterTypes();
 
-  std::string_view Key() const { return ConfigKey; }
-  bool SupportsGoogleSheets() const { return false; }
+  std::string Key() const override { return std::string(ConfigKey); }
+  bool SupportsGoogleSheets() const override { return false; }
+  // Runs UpgradeVersion, so that a section read from the configuration names present types.
+  void OnDeserialization(const void* sender) override;
 
   // Replaces provider type names known only under a former name by the present names, in the
   // stacks of `dataContainers`, when `version` is 0 or less. True when a name changed.
-  bool UpgradeVersion();
+  bool UpgradeVersion() override;
 
   int version = CurrentVersion;
   bool allowClear = true;

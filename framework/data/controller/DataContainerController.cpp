@@ -300,7 +300,16 @@ void DataContainerController::Deinitialize() {
 }
 
 void DataContainerController::UpdateConfigSettings() {
-  if (!dataContainerConfiguration_ || dataContainerConfiguration_->savingMode == currentSavingMode_) return;
+  if (!dataContainerConfiguration_) return;
+  // Batching follows the configuration while the container runs; requests that wait in a window
+  // being switched off are saved now rather than left behind.
+  if (IsInitialized()) {
+    if (!dataContainerConfiguration_->enableSaveBatching && saveBatcher_.HasWaitingRequests())
+      saveBatcher_.EndBatchAndSave(false);
+    saveBatcher_.Initialize(this, dataContainerConfiguration_->enableSaveBatching,
+                            dataContainerConfiguration_->saveBatchingDuration);
+  }
+  if (dataContainerConfiguration_->savingMode == currentSavingMode_) return;
   currentSavingMode_ = dataContainerConfiguration_->savingMode;
   DetachSaveEvents();
   AttachSaveEvents();

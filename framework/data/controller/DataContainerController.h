@@ -60,6 +60,8 @@ class DataContainerController {
 
   void Initialize(Callback callback);
   void Deinitialize();
+  // Takes a changed saving mode (attaching the triggers again) and, while the container runs, the
+  // batching settings.
   void UpdateConfigSettings();
 
   void IsProfileEmpty(std::string_view profileIdentifier, IDataProvider::ProfileEmptyCallback callback);

@@ -29,7 +29,7 @@ DataService::~DataService() = default;
 void DataService::ResetForTests() { Process() = ProcessData{}; }
 
 void DataService::Initialize(std::function<void(bool)> callback) {
-  dataConfigNode_ = Configuration::DataConfigNode::Read(Core::Config().get());
+  dataConfigNode_ = Configuration::DataConfigNode::Read(Core::Config());
   RegisterFormerTypeNames();
   registryConnections_.Clear();
   registryConnections_ += properties_->PropertyCreated.Connect([this](const PropertyDataPtr& record) {
@@ -58,6 +58,10 @@ void DataService::RegisterFormerTypeNames() {
 }
 
 void DataService::CreateControllers() {
+  // A patch of the section reaches the controllers' configurations, which are the node's own.
+  configUpdated_ = dataConfigNode_->UpdatedExternally.Connect([this] {
+    for (const auto& controller : Controllers()) controller->UpdateConfigSettings();
+  });
   auto configurations = Configuration::GetAllDataContainers(dataConfigNode_.get());
   // Two containers over one stored identifier would overwrite each other's entries.
   for (const auto& refused : Configuration::FindContainersSharingStorage(*dataConfigNode_))
@@ -150,6 +154,7 @@ void DataService::Deinitialize(std::function<void()> callback) {
         controllerConnections_.erase(controller.get());
         controller->Deinitialize();
       }
+      configUpdated_.Disconnect();
     }
     if (callback) callback();
   };

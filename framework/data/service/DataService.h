@@ -159,6 +159,7 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
   Semaphore dataConflictCheck_;
 
   Engine::ConnectionGroup registryConnections_;
+  Engine::ScopedConnection configUpdated_;
   std::map<const DataContainerController*, Engine::ConnectionGroup> controllerConnections_;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

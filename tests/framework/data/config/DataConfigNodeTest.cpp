@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/json/Json.h"
+#include "tests/support/ConfigFromJson.h"
 #include "tests/support/DataTestFixture.h"
 
 namespace Halvorn::Data::Configuration {
@@ -55,7 +56,7 @@ TEST_F(DataConfigNodeTest, CodeDefaultsDescribeLocalAndInternal) {
 }
 
 TEST_F(DataConfigNodeTest, SectionReplacesDefaultsKeyByKey) {
-  auto config = Serialization::Json::Json::GetPropertyTreeFromJson(R"({"data":{
+  auto config = Testing::ConfigFromJson(R"({"data":{
       "allowClear":false,
       "dataContainers":[{"key":"Game","uniqueDataIdentifier":"4","savingMode":1,
         "propertiesDefinitions":[{"key":"coins","converters":["A","B"]}],
@@ -63,7 +64,7 @@ TEST_F(DataConfigNodeTest, SectionReplacesDefaultsKeyByKey) {
                                            "enableProfileSupport":false}]}],
       "profiles":[{"key":"Main","uniqueIdentifier":"7"}],
       "formerTypeNameDefinitions":[{"typeName":"Halvorn.Data.PreferencesDataProvider","formerTypeName":"Old.Prefs"}]}})");
-  auto node = DataConfigNode::Read(config.get());
+  auto node = DataConfigNode::Read(config);
   ASSERT_NE(node, nullptr);
   EXPECT_FALSE(node->allowClear);
   EXPECT_EQ(node->defaultDataContainerKey, "Local");
@@ -122,6 +123,34 @@ TEST_F(DataConfigNodeTest, UpgradeReplacesFormerProviderNamesOnlyForOldVersions)
   EXPECT_EQ(node.internalDataContainer->CurrentDataContainerDefinition()->providerTypeName, "Test.Data.OldProvider");
   EXPECT_FALSE(node.UpgradeVersion());
   EXPECT_EQ(node.version, 0);
+}
+
+TEST_F(DataConfigNodeTest, ReadingAnOldSectionUpgradesItAndPatchesReachTheLiveNode) {
+  Engine::Types::Register<RenamedProvider>("Test.Data.RenamedProvider").FormerName("Test.Data.OldProvider");
+  auto config = Testing::ConfigFromJson(R"({"data":{"version":0,"dataContainers":[{"key":"Local",)"
+                                        R"("dataContainerDefinitionHistory":[{"providerTypeName":"Test.Data.OldProvider",)"
+                                        R"("formatterTypeName":"F"}]}]}})");
+  auto node = DataConfigNode::Read(config);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->dataContainers.front()->CurrentDataContainerDefinition()->providerTypeName,
+            "Test.Data.RenamedProvider");
+  EXPECT_EQ(DataConfigNode::Read(config), node);
+
+  int updates = 0;
+  Engine::ScopedConnection counting = node->UpdatedExternally.Connect([&] { ++updates; });
+  const auto container = node->dataContainers.front();
+  config->Update(*Serialization::Json::Json::GetPropertyTreeFromJson(
+      R"({"data":{"allowClear":false,"dataContainers":[{"savingMode":2,"enableSaveBatching":true}]}})"));
+  EXPECT_EQ(updates, 1);
+  EXPECT_FALSE(node->allowClear);
+  EXPECT_EQ(node->dataContainers.front(), container);
+  EXPECT_EQ(container->savingMode, SavingMode::ManualOnly);
+  EXPECT_TRUE(container->enableSaveBatching);
+
+  // Without a section the defaults are not cached: no patch can reach them.
+  auto empty = Testing::ConfigFromJson("{}");
+  EXPECT_NE(DataConfigNode::Read(empty), nullptr);
+  EXPECT_TRUE(Logged("Could not find property tree data under data. Defaulting values!"));
 }
 
 TEST_F(DataConfigNodeTest, ContainersSharingStorageAreRefused) {
