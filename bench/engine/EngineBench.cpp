@@ -105,7 +105,7 @@ BENCHMARK(BM_WorldPose10k_cachedarray);
 int sink = 0;
 
 void BM_EventRaise3_ours(benchmark::State& state) {
-  Engine::Event<int> event;
+  Engine::Signal<int> event;
   for (int i = 0; i < 3; ++i) event.Connect([](int v) { sink += v; });
   for (auto _ : state) {
     event.Raise(1);

@@ -1,7 +1,17 @@
 #pragma once
-// Multicast event: handlers run in subscription order; Connect returns a handle; a raise works on
-// the handlers present when it began, so handlers may connect or disconnect while it runs; connect
-// and disconnect are safe from any thread.
+// Multicast signals and the events objects offer.
+//
+// Signal<Args...>: handlers run in subscription order; Connect returns a handle; connect and
+// disconnect are safe from any thread. Whoever holds a signal raises it: an object keeps one as a
+// private member. Event<Owner, Args...> is the public face of one: anyone connects, only the
+// owner raises.
+//
+// What a handler may do while a raise runs:
+// - connect handlers: they first run on the next raise;
+// - disconnect itself or any other handler: a handler disconnected before its turn is not called;
+// - destroy the signal or event, or the object holding it: no later handler of that raise runs,
+//   and the raise returns without touching the destroyed object.
+// A handler that throws is reported through Diagnostics and does not stop the others.
 //
 // The event's owner thread (the one that constructed it) raises without taking a lock over handlers
 // stored side by side; connections made while any raise runs, or from other threads, are queued and
@@ -109,15 +119,15 @@ class ConnectionGroup {
 };
 
 template <typename... Args>
-class Event {
+class Signal {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-  Event(Event&& other) noexcept : owner_(other.owner_), state_(other.state_.exchange(nullptr)) {}
-  Event& operator=(Event&& other) noexcept {
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  Signal(Signal&& other) noexcept : owner_(other.owner_), state_(other.state_.exchange(nullptr)) {}
+  Signal& operator=(Signal&& other) noexcept {
     if (this != &other) {
       Release();
       owner_ = other.owner_;
@@ -126,7 +136,7 @@ class Event {
     return *this;
   }
 
-  ~Event() { Release(); }
+  ~Signal() { Release(); }
 
   Connection Connect(Handler handler) {
     State& state = EnsureState();
@@ -365,6 +375,51 @@ class Event {
 
   const void* owner_ = detail::CurrentThread();
   std::atomic<State*> state_{nullptr};  // owned by its own keepAlive while the event lives
+};
+
+template <typename Owner>
+class EventSource;
+
+// An event an object offers: anyone may connect to it, only its owner raises it. `Owner` is the
+// class that declares the event; it raises the event directly, and its subclasses raise it through
+// EventSource<Owner>::Raise. Everything a Signal guarantees holds for it.
+template <typename Owner, typename... Args>
+class Event : private Signal<Args...> {
+  using Base = Signal<Args...>;
+
+ public:
+  using typename Base::Handler;
+
+  Event() = default;
+
+  using Base::Connect;
+  using Base::Disconnect;
+  using Base::Empty;
+  using Base::HandlerCount;
+  using Base::operator+=;
+
+ private:
+  friend Owner;
+  friend class EventSource<Owner>;
+
+  using Base::DisconnectAll;
+  using Base::Raise;
+  using Base::operator();
+};
+
+// A base for a class whose subclasses raise the events it declares, such as an interface whose
+// implementations raise its events.
+template <typename Owner>
+class EventSource {
+ protected:
+  template <typename... Args, typename... CallArgs>
+  static void Raise(const Event<Owner, Args...>& event, CallArgs&&... args) {
+    event.Raise(std::forward<CallArgs>(args)...);
+  }
+  template <typename... Args>
+  static void DisconnectAll(Event<Owner, Args...>& event) {
+    event.DisconnectAll();
+  }
 };
 
 }  // namespace Engine

@@ -33,7 +33,7 @@ inline constexpr std::size_t kFrameSlotCount = static_cast<std::size_t>(FrameSlo
 
 class FrameSlots {
  public:
-  Event<>& At(FrameSlot slot) { return slots_[static_cast<std::size_t>(slot)]; }
+  Event<FrameSlots>& At(FrameSlot slot) { return slots_[static_cast<std::size_t>(slot)]; }
   // Raises one slot; a handler that throws is reported and the others still run.
   void Run(FrameSlot slot) const { slots_[static_cast<std::size_t>(slot)].Raise(); }
   // Raises every slot from `first` to `last`, in order.
@@ -42,7 +42,7 @@ class FrameSlots {
   }
 
  private:
-  std::array<Event<>, kFrameSlotCount> slots_;
+  std::array<Event<FrameSlots>, kFrameSlotCount> slots_;
 };
 
 }  // namespace Engine

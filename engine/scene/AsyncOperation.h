@@ -11,7 +11,7 @@ class AsyncOperation {
   bool Succeeded() const { return succeeded_; }
   float Progress() const { return done_ ? 1.0f : 0.0f; }
   // Raised once, when the operation is done (after the scene's loaded notification).
-  Event<> Completed;
+  Engine::Event<AsyncOperation> Completed;
 
  private:
   friend class SceneManager;

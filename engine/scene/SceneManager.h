@@ -86,13 +86,13 @@ class SceneManager final : public IFrameSystem {
   // Moves a root object, with its children, to another loaded scene.
   bool MoveGameObjectToScene(GameObject& object, Scene scene);
 
-  Event<Scene, LoadSceneMode> SceneLoaded;
-  Event<Scene> SceneUnloaded;
-  Event<Scene, Scene> ActiveSceneChanged;  // previous, new
+  Engine::Event<SceneManager, Scene, LoadSceneMode> SceneLoaded;
+  Engine::Event<SceneManager, Scene> SceneUnloaded;
+  Engine::Event<SceneManager, Scene, Scene> ActiveSceneChanged;  // previous, new
   // Start hooks: raised once, before the first scene load begins and after it has been loaded
   // (after its SceneLoaded, before any of its Starts).
-  Event<> BeforeFirstSceneLoad;
-  Event<> AfterFirstSceneLoad;
+  Engine::Event<SceneManager> BeforeFirstSceneLoad;
+  Engine::Event<SceneManager> AfterFirstSceneLoad;
 
   // --- Objects
   // `transform` null: a plain Transform.

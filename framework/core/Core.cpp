@@ -226,7 +226,7 @@ void Core::SetConfigLoader(ConfigLoader loader) { GetState().configLoader = std:
 
 void Core::ResetForTests() {
   StateSlot().reset();
-  for (Engine::Event<>* event : {&WillInitialize, &InitializationSucceeded, &InitializationFailed, &WillDeinitialize,
-                                 &Deinitialized})
+  for (Engine::Event<Core>* event :
+       {&WillInitialize, &InitializationSucceeded, &InitializationFailed, &WillDeinitialize, &Deinitialized})
     event->DisconnectAll();
 }

@@ -90,11 +90,11 @@ class Core {
   // window service hides its focused window. Does nothing without window and state services.
   static void RequestBack();
 
-  static inline Engine::Event<> WillInitialize;
-  static inline Engine::Event<> InitializationSucceeded;
-  static inline Engine::Event<> InitializationFailed;
-  static inline Engine::Event<> WillDeinitialize;
-  static inline Engine::Event<> Deinitialized;
+  static inline Engine::Event<Core> WillInitialize;
+  static inline Engine::Event<Core> InitializationSucceeded;
+  static inline Engine::Event<Core> InitializationFailed;
+  static inline Engine::Event<Core> WillDeinitialize;
+  static inline Engine::Event<Core> Deinitialized;
 
   // Where the configuration comes from; null restores the packaged configuration.
   static void SetConfigLoader(ConfigLoader loader);

@@ -39,7 +39,7 @@ class Exceptions {
   }
 
   // Raised with each exception that the switch kept from being thrown, before it is reported.
-  static inline Engine::Event<const std::exception&> WouldThrow;
+  static inline Engine::Event<Exceptions, const std::exception&> WouldThrow;
 
   // Unsubscribes and switches off again.
   static void ResetForTests();

@@ -20,7 +20,7 @@ namespace Halvorn {
 // The untyped view of a smart property. Its ValueChanged event carries the property itself; the
 // typed SmartProperty<T> hides it behind its own typed ValueChanged, so callers reach this one only
 // through an ISmartProperty reference.
-class ISmartProperty {
+class ISmartProperty : public Engine::EventSource<ISmartProperty> {
  public:
   virtual ~ISmartProperty() = default;
 
@@ -31,7 +31,7 @@ class ISmartProperty {
   virtual void SetBoxedValue(const std::any& value) = 0;
   virtual std::string ToString() const = 0;
 
-  Engine::Event<ISmartProperty&> ValueChanged;
+  Engine::Event<ISmartProperty, ISmartProperty&> ValueChanged;
 };
 
 namespace detail {
@@ -104,7 +104,7 @@ class SmartProperty : public ISmartProperty {
     ValueChange();
     ValueChanged.Raise(storedValue_);
     ValueChangedFrom.Raise(storedValue_, previousValue);
-    static_cast<ISmartProperty&>(*this).ValueChanged.Raise(static_cast<ISmartProperty&>(*this));
+    Raise(ISmartProperty::ValueChanged, static_cast<ISmartProperty&>(*this));
   }
 
   operator const T&() const { return storedValue_; }  // NOLINT: implicit like the value itself
@@ -134,8 +134,8 @@ class SmartProperty : public ISmartProperty {
 
   std::string ToString() const override { return detail::SmartPropertyText(storedValue_); }
 
-  Engine::Event<const T&> ValueChanged;
-  Engine::Event<const T&, const T&> ValueChangedFrom;
+  Engine::Event<SmartProperty, const T&> ValueChanged;
+  Engine::Event<SmartProperty, const T&, const T&> ValueChangedFrom;
 
  protected:
   // Called first on every change, before any event.

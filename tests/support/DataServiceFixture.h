@@ -39,7 +39,7 @@ class ServiceEvents {
   std::vector<std::string> seen;
 
  private:
-  void Record(Engine::Event<const std::string&>& event, std::string name) {
+  void Record(Engine::Event<Data::IDataService, const std::string&>& event, std::string name) {
     connections_ += event.Connect([this, name](const std::string& key) { seen.push_back(name + " " + key); });
   }
   Engine::ConnectionGroup connections_;

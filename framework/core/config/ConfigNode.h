@@ -36,7 +36,7 @@ class ConfigNode : public IDeserializationCallback, public IExternalUpdateContro
   GoogleSheetsCache googleSheetsCache;
 
   // Raised after the node's content was patched from outside.
-  Engine::Event<> UpdatedExternally;
+  Engine::Event<ConfigNode> UpdatedExternally;
 
   // Runs OnContentExternallyUpdated(), then raises UpdatedExternally.
   void NotifyUpdatedExternally() override;

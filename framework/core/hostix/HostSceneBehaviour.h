@@ -11,12 +11,12 @@ namespace Halvorn::Hostix {
 
 class HostSceneBehaviour final : public Engine::Component {
  public:
-  Engine::Event<> FrameTick;
-  Engine::Event<> LateFrameTick;
-  Engine::Event<bool> ApplicationPause;  // true: paused, false: resumed
-  Engine::Event<bool> ApplicationFocus;  // true: has focus
-  Engine::Event<> ApplicationQuit;
-  Engine::Event<> Disable;
+  Engine::Event<HostSceneBehaviour> FrameTick;
+  Engine::Event<HostSceneBehaviour> LateFrameTick;
+  Engine::Event<HostSceneBehaviour, bool> ApplicationPause;  // true: paused, false: resumed
+  Engine::Event<HostSceneBehaviour, bool> ApplicationFocus;  // true: has focus
+  Engine::Event<HostSceneBehaviour> ApplicationQuit;
+  Engine::Event<HostSceneBehaviour> Disable;
 
   void Update() override;
   void LateUpdate() override;

@@ -50,12 +50,12 @@ void SceneBehaviourHostService::OnInitialize() {
   behaviour_ = &host;
   // Connected to the component, so they end with it (its final Disable included).
   forwarding_.Clear();
-  forwarding_ += host.FrameTick.Connect([this] { FrameTick.Raise(); });
-  forwarding_ += host.LateFrameTick.Connect([this] { LateFrameTick.Raise(); });
-  forwarding_ += host.ApplicationPause.Connect([this](bool paused) { ApplicationPause.Raise(paused); });
-  forwarding_ += host.ApplicationFocus.Connect([this](bool focused) { ApplicationFocus.Raise(focused); });
-  forwarding_ += host.ApplicationQuit.Connect([this] { ApplicationQuit.Raise(); });
-  forwarding_ += host.Disable.Connect([this] { Disable.Raise(); });
+  forwarding_ += host.FrameTick.Connect([this] { Raise(FrameTick); });
+  forwarding_ += host.LateFrameTick.Connect([this] { Raise(LateFrameTick); });
+  forwarding_ += host.ApplicationPause.Connect([this](bool paused) { Raise(ApplicationPause, paused); });
+  forwarding_ += host.ApplicationFocus.Connect([this](bool focused) { Raise(ApplicationFocus, focused); });
+  forwarding_ += host.ApplicationQuit.Connect([this] { Raise(ApplicationQuit); });
+  forwarding_ += host.Disable.Connect([this] { Raise(Disable); });
 }
 
 void SceneBehaviourHostService::OnDeinitialize() {

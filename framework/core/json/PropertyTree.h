@@ -75,7 +75,7 @@ class PropertyTree {
   virtual void Update(const PropertyTree& patch);
 
   // Raised after a change of this node (not of its children).
-  Engine::Event<> ObjectChanged;
+  Engine::Event<PropertyTree> ObjectChanged;
 
  protected:
   virtual void OnObjectChanged() { ObjectChanged.Raise(); }

@@ -52,7 +52,7 @@ void LoggerConfiguratorOutputLoader::ResetForTests() {
 void LoggerConfiguratorOutputLoader::OnConfigNodeUpdatedExternally() {
   // The same node as new and old: the logger removes it and adds it again.
   const ConfigPtr node = Loaded().node;
-  loggerOutputConfigChangedFrom_.Raise(node, node);
+  Raise(loggerOutputConfigChangedFrom_, node, node);
 }
 
 }  // namespace Halvorn::FilteredLoggerConfigurator

@@ -10,10 +10,10 @@
 
 namespace Halvorn::FilteredLogger {
 
-class ILoggerOutputConfigLoader {
+class ILoggerOutputConfigLoader : public Engine::EventSource<ILoggerOutputConfigLoader> {
  public:
   using ConfigPtr = std::shared_ptr<ILoggerOutputConfig>;
-  using ChangedEvent = Engine::Event<ConfigPtr, ConfigPtr>;
+  using ChangedEvent = Engine::Event<ILoggerOutputConfigLoader, ConfigPtr, ConfigPtr>;
 
   virtual ~ILoggerOutputConfigLoader() = default;
   virtual ChangedEvent& LoggerOutputConfigChangedFrom() = 0;

@@ -15,15 +15,15 @@
 namespace Halvorn {
 
 namespace States {
-class IState {
+class IState : public Engine::EventSource<IState> {
  public:
   virtual ~IState() = default;
   virtual const std::string& Identifier() const = 0;
   // The state was left.
-  Engine::Event<> Exited;
+  Engine::Event<IState> Exited;
 };
 
-class IStateService : public virtual ICoreService {
+class IStateService : public virtual ICoreService, public Engine::EventSource<IStateService> {
  public:
   virtual void StartUp() = 0;
   virtual void ShutDown(std::function<void()> callback) = 0;
@@ -34,9 +34,9 @@ class IStateService : public virtual ICoreService {
   virtual void EnterState(const std::string& identifier) = 0;
   virtual void ExitState(const std::shared_ptr<IState>& state) = 0;
 
-  Engine::Event<> StartSucceeded;
+  Engine::Event<IStateService> StartSucceeded;
   // A state switch has ended: (previous state, new active state); either may be null.
-  Engine::Event<const std::shared_ptr<IState>&, const std::shared_ptr<IState>&> ActiveStateChanged;
+  Engine::Event<IStateService, const std::shared_ptr<IState>&, const std::shared_ptr<IState>&> ActiveStateChanged;
 };
 }  // namespace States
 

@@ -9,29 +9,29 @@ void AsyncCoreService::Initialize() {
     Log::WarningFormat("Cannot initialize service of type '{0}'. It's already initialized.", RuntimeTypeName(*this));
     return;
   }
-  WillInitialize.Raise();
+  Raise(WillInitialize);
   Initialize([this](bool result) { OnInitializationFinished(result); });
 }
 
 void AsyncCoreService::OnInitializationFinished(bool result) {
   isInitialized_ = result;
-  if (result) InitializationSucceeded.Raise();
-  else InitializationFailed.Raise();
+  if (result) Raise(InitializationSucceeded);
+  else Raise(InitializationFailed);
 }
 
 void AsyncCoreService::Deinitialize() {
   if (!isInitialized_) {
     Log::WarningFormat("Cannot deinitialize service of type '{0}'. It is not initialized.", RuntimeTypeName(*this));
-    Deinitialized.Raise();
+    Raise(Deinitialized);
     return;
   }
-  WillDeinitialize.Raise();
+  Raise(WillDeinitialize);
   Deinitialize([this] { OnDeinitialized(); });
 }
 
 void AsyncCoreService::OnDeinitialized() {
   isInitialized_ = false;
-  Deinitialized.Raise();
+  Raise(Deinitialized);
 }
 
 }  // namespace Halvorn

@@ -24,15 +24,15 @@ class ICoreServiceBase {
 // Marks a class as a service that the start-up discovers and starts.
 class ICoreService : public virtual ICoreServiceBase {};
 
-class IAsyncCoreService : public virtual ICoreServiceBase {
+class IAsyncCoreService : public virtual ICoreServiceBase, public Engine::EventSource<IAsyncCoreService> {
  public:
   // After WillInitialize exactly one of the two result events follows; IsInitialized() already
   // has its new value when it runs. WillDeinitialize is followed by Deinitialized.
-  Engine::Event<> WillInitialize;
-  Engine::Event<> InitializationSucceeded;
-  Engine::Event<> InitializationFailed;
-  Engine::Event<> WillDeinitialize;
-  Engine::Event<> Deinitialized;
+  Engine::Event<IAsyncCoreService> WillInitialize;
+  Engine::Event<IAsyncCoreService> InitializationSucceeded;
+  Engine::Event<IAsyncCoreService> InitializationFailed;
+  Engine::Event<IAsyncCoreService> WillDeinitialize;
+  Engine::Event<IAsyncCoreService> Deinitialized;
 };
 
 // The registered name of the object's run-time type, for messages.

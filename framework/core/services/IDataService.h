@@ -41,7 +41,7 @@ class IProfileState {
 using ProfileStatePtr = std::shared_ptr<IProfileState>;
 using ProfilePtr = std::shared_ptr<const IProfile>;
 
-class IDataService : public virtual ICoreService {
+class IDataService : public virtual ICoreService, public Engine::EventSource<IDataService> {
  public:
   using Callback = std::function<void(bool)>;
   // (container or property key, success)
@@ -50,25 +50,25 @@ class IDataService : public virtual ICoreService {
   using ProfilesStatesCallback = std::function<void(bool, const std::vector<ProfileStatePtr>&)>;
   using Action = std::function<void()>;
 
-  Engine::Event<const std::string&> ContainerInitializationSucceeded;
-  Engine::Event<const std::string&> ContainerInitializationFailed;
-  Engine::Event<const std::string&> DataFormatError;
-  Engine::Event<const std::string&> WillSaveContainer;
-  Engine::Event<const std::string&> SavingContainerSucceeded;
-  Engine::Event<const std::string&> SavingContainerFailed;
-  Engine::Event<const std::string&> PropertyCreated;
-  Engine::Event<const std::string&> PropertyRemoved;
-  Engine::Event<const std::string&> WillSaveProperty;
-  Engine::Event<const std::string&> SavingPropertySucceeded;
-  Engine::Event<const std::string&> SavingPropertyFailed;
+  Engine::Event<IDataService, const std::string&> ContainerInitializationSucceeded;
+  Engine::Event<IDataService, const std::string&> ContainerInitializationFailed;
+  Engine::Event<IDataService, const std::string&> DataFormatError;
+  Engine::Event<IDataService, const std::string&> WillSaveContainer;
+  Engine::Event<IDataService, const std::string&> SavingContainerSucceeded;
+  Engine::Event<IDataService, const std::string&> SavingContainerFailed;
+  Engine::Event<IDataService, const std::string&> PropertyCreated;
+  Engine::Event<IDataService, const std::string&> PropertyRemoved;
+  Engine::Event<IDataService, const std::string&> WillSaveProperty;
+  Engine::Event<IDataService, const std::string&> SavingPropertySucceeded;
+  Engine::Event<IDataService, const std::string&> SavingPropertyFailed;
   // The message text of a save that failed on the storage side.
-  Engine::Event<const std::string&> DataSaveError;
-  Engine::Event<const std::shared_ptr<IDataConflict>&> DataConflict;
-  Engine::Event<const std::shared_ptr<IDataConflictResolutionStatus>&> DataConflictResolutionFinished;
+  Engine::Event<IDataService, const std::string&> DataSaveError;
+  Engine::Event<IDataService, const std::shared_ptr<IDataConflict>&> DataConflict;
+  Engine::Event<IDataService, const std::shared_ptr<IDataConflictResolutionStatus>&> DataConflictResolutionFinished;
   // Older form of DataConflict, one raise per container: (container key, current copy,
   // alternative copy, use current, use alternative). Obsolete: DataConflictLegacy will be removed
   // in the future; use DataConflict instead.
-  Engine::Event<const std::string&, const std::shared_ptr<IReadonlyDataContainer>&,
+  Engine::Event<IDataService, const std::string&, const std::shared_ptr<IReadonlyDataContainer>&,
                 const std::shared_ptr<IReadonlyDataContainer>&, const Action&, const Action&>
       DataConflictLegacy;
 

@@ -12,19 +12,19 @@
 namespace Halvorn::Plugins {
 
 // The remote configuration values the plugins service downloads.
-class IConfig {
+class IConfig : public Engine::EventSource<IConfig> {
  public:
   virtual ~IConfig() = default;
   // The remote value of `key` as text, or `defaultValue` when there is none.
   virtual std::string GetParameter(std::string_view key, std::string_view defaultValue) const = 0;
   // Raised after each new download of the values.
-  Engine::Event<> NewConfigDownloaded;
+  Engine::Event<IConfig> NewConfigDownloaded;
 };
 
-class IPluginsService : public virtual ICoreService {
+class IPluginsService : public virtual ICoreService, public Engine::EventSource<IPluginsService> {
  public:
   // Raised once the service has started.
-  Engine::Event<> Initialized;
+  Engine::Event<IPluginsService> Initialized;
   // Null while the service has no values.
   virtual std::shared_ptr<IConfig> Config() const = 0;
 };

@@ -26,21 +26,21 @@ class DelayedCallHandle {
   std::uint64_t id_ = 0;
 };
 
-class ISceneBehaviourHostService : public virtual ICoreService {
+class ISceneBehaviourHostService : public virtual ICoreService, public Engine::EventSource<ISceneBehaviourHostService> {
  public:
   using Callback = std::function<void()>;
   // Told that the routine it was given with has ended.
   using RoutineCallback = std::function<void()>;
 
   // Once per frame, in the engine's per-frame pass; the main-thread queue is drained right after.
-  Engine::Event<> FrameTick;
+  Engine::Event<ISceneBehaviourHostService> FrameTick;
   // Once per frame, in the late pass after all per-frame work.
-  Engine::Event<> LateFrameTick;
-  Engine::Event<bool> ApplicationPause;  // true: paused, false: resumed
-  Engine::Event<bool> ApplicationFocus;  // true: has focus
-  Engine::Event<> ApplicationQuit;
+  Engine::Event<ISceneBehaviourHostService> LateFrameTick;
+  Engine::Event<ISceneBehaviourHostService, bool> ApplicationPause;  // true: paused, false: resumed
+  Engine::Event<ISceneBehaviourHostService, bool> ApplicationFocus;  // true: has focus
+  Engine::Event<ISceneBehaviourHostService> ApplicationQuit;
   // The host component was disabled.
-  Engine::Event<> Disable;
+  Engine::Event<ISceneBehaviourHostService> Disable;
 
   // Calls `callback` in a later frame, never the one of the call, once the frame times since the
   // call add up to `time` seconds: unscaled time here, scaled game time (which stands still at

@@ -16,8 +16,8 @@ class Semaphore final {
   // Releasing an unheld semaphore is a programming error; the count stays 0.
   void Release();
 
-  Engine::Event<> Locked;
-  Engine::Event<> Unlocked;
+  Engine::Event<Semaphore> Locked;
+  Engine::Event<Semaphore> Unlocked;
 
  private:
   int value_ = 0;

@@ -57,11 +57,11 @@ class FileDownloadRequest {
   void StartDownload();
   void CancelDownload() { request_.CancelAsync(); }
 
-  Engine::Event<float> DownloadProgressChangedTo;
-  Engine::Event<> DownloadProgressChanged;
-  Engine::Event<> Succeded;
-  Engine::Event<> Failed;
-  Engine::Event<> Executed;
+  Engine::Event<FileDownloadRequest, float> DownloadProgressChangedTo;
+  Engine::Event<FileDownloadRequest> DownloadProgressChanged;
+  Engine::Event<FileDownloadRequest> Succeded;
+  Engine::Event<FileDownloadRequest> Failed;
+  Engine::Event<FileDownloadRequest> Executed;
 
  private:
   struct Destination {

@@ -78,9 +78,9 @@ class WebRequest {
   void Send(Callback callback = nullptr);
   void Abort();
 
-  Engine::Event<> Succeeded;
-  Engine::Event<> Failed;
-  Engine::Event<> Executed;
+  Engine::Event<WebRequest> Succeeded;
+  Engine::Event<WebRequest> Failed;
+  Engine::Event<WebRequest> Executed;
 
  private:
   struct Prepared;

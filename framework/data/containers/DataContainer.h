@@ -55,7 +55,7 @@ class DataContainer : public IReadonlyDataContainer, public std::enable_shared_f
   bool HasUnreadableData() const { return hasUnreadableData_; }
 
   // Raised when the provider reports a conflict with another copy of the data.
-  Engine::Event<const ConflictMap&, const Action&, const Action&, const Action&> DataConflict;
+  Engine::Event<DataContainer, const ConflictMap&, const Action&, const Action&, const Action&> DataConflict;
   // Connect to the provider's events of the same name; nothing happens without a provider.
   Engine::Connection ConnectDataUpdated(std::function<void()> handler);
   Engine::Connection ConnectPropertyDataUpdated(std::function<void(const std::string&)> handler);

@@ -81,17 +81,17 @@ class DataContainerController {
   // The registry's records whose current container is this one, in registry order.
   PropertyDataMap FilterProperties() const;
 
-  Engine::Event<DataContainerController&> InitializationSucceeded;
-  Engine::Event<DataContainerController&> InitializationFailed;
-  Engine::Event<const std::string&> DataFormatError;
-  Engine::Event<> WillCheckDataConflict;
-  Engine::Event<> DataConflictChecked;
+  Engine::Event<DataContainerController, DataContainerController&> InitializationSucceeded;
+  Engine::Event<DataContainerController, DataContainerController&> InitializationFailed;
+  Engine::Event<DataContainerController, const std::string&> DataFormatError;
+  Engine::Event<DataContainerController> WillCheckDataConflict;
+  Engine::Event<DataContainerController> DataConflictChecked;
   // (container key, conflicting copies by profile, use current, use alternative, resolution failed)
-  Engine::Event<const std::string&, const DataContainer::ConflictMap&, const DataContainer::Action&,
-                const DataContainer::Action&, const DataContainer::Action&>
+  Engine::Event<DataContainerController, const std::string&, const DataContainer::ConflictMap&,
+                const DataContainer::Action&, const DataContainer::Action&, const DataContainer::Action&>
       DataConflict;
   // (container key, requires a restart of the framework, error text)
-  Engine::Event<const std::string&, bool, const std::string&> DataConflictResolutionFinished;
+  Engine::Event<DataContainerController, const std::string&, bool, const std::string&> DataConflictResolutionFinished;
 
  private:
   void CreateDataContainer();

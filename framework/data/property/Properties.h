@@ -112,8 +112,8 @@ class Properties {
   std::vector<PropertyDataPtr>& MovedProperties() { return movedProperties_; }
   const std::vector<PropertyDataPtr>& MovedProperties() const { return movedProperties_; }
 
-  Engine::Event<const PropertyDataPtr&> PropertyCreated;
-  Engine::Event<const PropertyDataPtr&> PropertyRemoved;
+  Engine::Event<Properties, const PropertyDataPtr&> PropertyCreated;
+  Engine::Event<Properties, const PropertyDataPtr&> PropertyRemoved;
 
  private:
   template <class T>

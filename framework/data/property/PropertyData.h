@@ -39,7 +39,7 @@ class PropertyData {
   }
 
   // Raised with this record whenever the live property's value changes.
-  Engine::Event<PropertyData&> PropertyUpdated;
+  Engine::Event<PropertyData, PropertyData&> PropertyUpdated;
 
  private:
   std::shared_ptr<ISmartProperty> property_;

@@ -26,7 +26,7 @@ class IConflictingDataProviders {
   virtual std::shared_ptr<IDataProvider> AlternativeDataProvider() const = 0;
 };
 
-class IDataProvider {
+class IDataProvider : public Engine::EventSource<IDataProvider> {
  public:
   using Callback = std::function<void(bool)>;
   using ProfileEmptyCallback = std::function<void(bool success, bool isEmpty)>;
@@ -35,12 +35,12 @@ class IDataProvider {
 
   virtual ~IDataProvider() = default;
 
-  Engine::Event<> DataUpdated;
-  Engine::Event<const std::string&> PropertyDataUpdated;
-  Engine::Event<> WillCheckDataConflict;
-  Engine::Event<> DataConflictChecked;
-  Engine::Event<const ConflictMap&, const Action&, const Action&, const Action&> DataUpdateConflict;
-  Engine::Event<bool, const std::string&> DataConflictResolutionFinished;
+  Engine::Event<IDataProvider> DataUpdated;
+  Engine::Event<IDataProvider, const std::string&> PropertyDataUpdated;
+  Engine::Event<IDataProvider> WillCheckDataConflict;
+  Engine::Event<IDataProvider> DataConflictChecked;
+  Engine::Event<IDataProvider, const ConflictMap&, const Action&, const Action&, const Action&> DataUpdateConflict;
+  Engine::Event<IDataProvider, bool, const std::string&> DataConflictResolutionFinished;
 
   virtual bool IsInitialized() const = 0;
   virtual bool IsAvailable() const = 0;

@@ -34,10 +34,10 @@ void DataService::Initialize(std::function<void(bool)> callback) {
   registryConnections_.Clear();
   registryConnections_ += properties_->PropertyCreated.Connect([this](const PropertyDataPtr& record) {
     if (record->Property()) Process().creationDefaults[record->Key()] = record->Property()->BoxedValue();
-    PropertyCreated.Raise(record->Key());
+    Raise(PropertyCreated, record->Key());
   });
-  registryConnections_ +=
-      properties_->PropertyRemoved.Connect([this](const PropertyDataPtr& record) { PropertyRemoved.Raise(record->Key()); });
+  registryConnections_ += properties_->PropertyRemoved.Connect(
+      [this](const PropertyDataPtr& record) { Raise(PropertyRemoved, record->Key()); });
   properties_->Initialize(dataConfigNode_);
   profiles_.Initialize(dataConfigNode_->profiles);
   CreateControllers();
@@ -128,9 +128,9 @@ void DataService::CreateController(const Configuration::DataContainerConfigurati
   const std::string key = configuration->key;
   Engine::ConnectionGroup& connections = controllerConnections_[controller.get()];
   connections += controller->InitializationSucceeded.Connect(
-      [this, key](DataContainerController&) { ContainerInitializationSucceeded.Raise(key); });
+      [this, key](DataContainerController&) { Raise(ContainerInitializationSucceeded, key); });
   connections += controller->InitializationFailed.Connect(
-      [this, key](DataContainerController&) { ContainerInitializationFailed.Raise(key); });
+      [this, key](DataContainerController&) { Raise(ContainerInitializationFailed, key); });
   connections += controller->WillCheckDataConflict.Connect([this] { OnWillCheckDataConflict(); });
   connections += controller->DataConflictChecked.Connect([this] { OnDataConflictChecked(); });
   connections += controller->DataConflict.Connect(
@@ -141,7 +141,7 @@ void DataService::CreateController(const Configuration::DataContainerConfigurati
       [this](const std::string& k, bool restart, const std::string& error) {
         OnDataConflictResolutionFinished(k, restart, error);
       });
-  connections += controller->DataFormatError.Connect([this](const std::string& k) { DataFormatError.Raise(k); });
+  connections += controller->DataFormatError.Connect([this](const std::string& k) { Raise(DataFormatError, k); });
   if (configuration->initializeAutomatically) controller->Initialize(nullptr);
 }
 

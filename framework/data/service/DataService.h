@@ -115,6 +115,10 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
   void ClearThenRestart(const std::string& containerKey, Callback callback) override;
 
  private:
+  // It raises the events of both its interfaces.
+  using Engine::EventSource<IAsyncCoreService>::Raise;
+  using Engine::EventSource<IDataService>::Raise;
+
   void RegisterFormerTypeNames();
   void CreateControllers();
   void CreateController(const Configuration::DataContainerConfigurationPtr& configuration,

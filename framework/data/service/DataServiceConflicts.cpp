@@ -54,7 +54,7 @@ void DataService::SignalPendingDataConflict() {
     if (DataConflict.Empty())
       Log::ErrorFormat(NotSubscribed, std::string("DataService"), std::string("SignalPendingDataConflict"),
                        std::string("DataConflict"));
-    DataConflict.Raise(std::shared_ptr<IDataConflict>(conflict));
+    Raise(DataConflict, std::shared_ptr<IDataConflict>(conflict));
   });
 }
 
@@ -80,11 +80,10 @@ void DataService::SignalDataConflictLegacy(const std::shared_ptr<Halvorn::Data::
     if (alive.expired()) return;
     for (const auto& [key, containerConflict] : conflict->DataContainersConflicts()) {
       std::weak_ptr<IDataContainerConflict> weak = containerConflict;
-      DataConflictLegacy.Raise(
-          key, containerConflict->GetCurrentReadOnlyDataContainer(profileKey),
-          containerConflict->GetAlternativeReadOnlyDataContainer(profileKey),
-          [weak] { if (auto c = weak.lock()) c->UseCurrentData(); },
-          [weak] { if (auto c = weak.lock()) c->UseAlternativeData(); });
+      Raise(DataConflictLegacy, key, containerConflict->GetCurrentReadOnlyDataContainer(profileKey),
+            containerConflict->GetAlternativeReadOnlyDataContainer(profileKey),
+            [weak] { if (auto c = weak.lock()) c->UseCurrentData(); },
+            [weak] { if (auto c = weak.lock()) c->UseAlternativeData(); });
     }
   });
 }
@@ -101,7 +100,7 @@ void DataService::OnDataConflictResolutionFinished(const std::string& containerK
   if (DataConflictResolutionFinished.Empty())
     Log::ErrorFormat(NotSubscribed, std::string("DataService"), std::string("SignalPendingDataConflict"),
                      std::string("DataConflictResolutionFinished"));
-  DataConflictResolutionFinished.Raise(std::shared_ptr<IDataConflictResolutionStatus>(status));
+  Raise(DataConflictResolutionFinished, std::shared_ptr<IDataConflictResolutionStatus>(status));
 }
 
 }  // namespace Halvorn::Data

@@ -18,11 +18,11 @@ std::string ContainerSaveError(const std::string& key, const std::string& error)
 
 void DataService::ReportContainerSave(const std::string& key, bool success, const std::string& error) {
   if (success) {
-    SavingContainerSucceeded.Raise(key);
+    Raise(SavingContainerSucceeded, key);
     return;
   }
-  SavingContainerFailed.Raise(key);
-  DataSaveError.Raise(ContainerSaveError(key, error));
+  Raise(SavingContainerFailed, key);
+  Raise(DataSaveError, ContainerSaveError(key, error));
 }
 
 void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
@@ -56,7 +56,7 @@ void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
   if (!involved.empty()) PerformMovedPropertiesSave(isImmediate, count);
   for (const auto& controller : uninvolved) {
     const std::string key = controller->Key();
-    WillSaveContainer.Raise(key);
+    Raise(WillSaveContainer, key);
     controller->FilterAndSaveProperties(
         isImmediate, [this, alive = std::weak_ptr<void>(alive_), count, key](bool success, const std::string& error) {
           if (!alive.expired()) ReportContainerSave(key, success, error);
@@ -67,10 +67,10 @@ void DataService::SaveAllInternal(bool isImmediate, Callback callback) {
 
 void DataService::SaveInternal(const std::string& containerKey, bool isImmediate, KeyCallback callback) {
   if (!IsInitialized()) {
-    WillSaveContainer.Raise(containerKey);
+    Raise(WillSaveContainer, containerKey);
     Log::WarningFormat("Cannot save data of data container '{0}' until data service is initialized", containerKey);
     Answer(callback, containerKey, false);
-    SavingContainerFailed.Raise(containerKey);
+    Raise(SavingContainerFailed, containerKey);
     return;
   }
   Log::InfoFormat("Save Data Container '{0}'", containerKey);
@@ -78,18 +78,18 @@ void DataService::SaveInternal(const std::string& containerKey, bool isImmediate
   if (!controller) {
     Log::ErrorFormat("Unknown Data Container '{0}'", containerKey);
     Answer(callback, containerKey, false);
-    SavingContainerFailed.Raise(containerKey);
+    Raise(SavingContainerFailed, containerKey);
     return;
   }
   std::weak_ptr<void> alive = alive_;
   if (properties_->WasPropertyMovedToOrFromContainer(containerKey)) {
     PerformMovedPropertiesSave(isImmediate, [this, alive, containerKey, callback = std::move(callback)](bool success) {
-      if (!alive.expired()) (success ? SavingContainerSucceeded : SavingContainerFailed).Raise(containerKey);
+      if (!alive.expired()) Raise(success ? SavingContainerSucceeded : SavingContainerFailed, containerKey);
       Answer(callback, containerKey, success);
     });
     return;
   }
-  WillSaveContainer.Raise(containerKey);
+  Raise(WillSaveContainer, containerKey);
   controller->FilterAndSaveProperties(
       isImmediate, [this, alive, containerKey, callback = std::move(callback)](bool success, const std::string& error) {
         if (!alive.expired()) ReportContainerSave(containerKey, success, error);
@@ -98,10 +98,10 @@ void DataService::SaveInternal(const std::string& containerKey, bool isImmediate
 }
 
 void DataService::SavePropertyInternal(const std::string& propertyKey, bool isImmediate, KeyCallback callback) {
-  WillSaveProperty.Raise(propertyKey);
+  Raise(WillSaveProperty, propertyKey);
   auto fail = [&] {
     Answer(callback, propertyKey, false);
-    SavingPropertyFailed.Raise(propertyKey);
+    Raise(SavingPropertyFailed, propertyKey);
   };
   PropertyDataPtr entry = properties_->GetPropertyData(propertyKey);
   if (!entry) {
@@ -132,12 +132,12 @@ void DataService::SavePropertyInternal(const std::string& propertyKey, bool isIm
                              Answer(callback, propertyKey, success);
                              if (alive.expired()) return;
                              if (success) {
-                               SavingPropertySucceeded.Raise(propertyKey);
+                               Raise(SavingPropertySucceeded, propertyKey);
                                return;
                              }
-                             SavingPropertyFailed.Raise(propertyKey);
-                             DataSaveError.Raise("DataService failed to save property '" + propertyKey +
-                                                 "' with error:\n" + error + ".");
+                             Raise(SavingPropertyFailed, propertyKey);
+                             Raise(DataSaveError, "DataService failed to save property '" + propertyKey +
+                                                      "' with error:\n" + error + ".");
                            });
 }
 
@@ -180,7 +180,7 @@ void DataService::SaveSequential(std::shared_ptr<std::vector<std::string>> keys,
   std::weak_ptr<void> alive = alive_;
   controller->CanSave([this, alive, controller, keys, index, isImmediate, key, callback](bool canSave) mutable {
     if (alive.expired() || !canSave) return Answer(callback, false);
-    WillSaveContainer.Raise(key);
+    Raise(WillSaveContainer, key);
     controller->FilterAndSavePropertiesInternal(
         isImmediate, [this, alive, keys, index, isImmediate, key, callback](bool success, const std::string& error) {
           if (alive.expired()) return Answer(callback, false);

@@ -9,10 +9,12 @@
 
 using Engine::Connection;
 using Engine::Event;
+using Engine::EventSource;
 using Engine::ScopedConnection;
+using Engine::Signal;
 
-TEST(Event, HandlersRunInSubscriptionOrder) {
-  Event<int> e;
+TEST(Signal, HandlersRunInSubscriptionOrder) {
+  Signal<int> e;
   std::vector<std::string> log;
   e.Connect([&](int v) { log.push_back("a" + std::to_string(v)); });
   e.Connect([&](int v) { log.push_back("b" + std::to_string(v)); });
@@ -20,8 +22,8 @@ TEST(Event, HandlersRunInSubscriptionOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
 }
 
-TEST(Event, RaiseUsesSnapshotOfHandlers) {
-  Event<> e;
+TEST(Signal, RaiseUsesSnapshotOfHandlers) {
+  Signal<> e;
   std::vector<std::string> log;
   Connection second;
   e.Connect([&] {
@@ -40,8 +42,8 @@ TEST(Event, RaiseUsesSnapshotOfHandlers) {
 // Enough connections to outgrow the handler storage while the connecting handler still runs.
 constexpr int kManyHandlers = 40;
 
-TEST(Event, NestedRaiseSeesHandlersConnectedBeforeItBegan) {
-  Event<int> e;
+TEST(Signal, NestedRaiseSeesHandlersConnectedBeforeItBegan) {
+  Signal<int> e;
   std::vector<std::string> log;
   e.Connect([&](int depth) {
     log.push_back("outer" + std::to_string(depth));
@@ -62,8 +64,8 @@ TEST(Event, NestedRaiseSeesHandlersConnectedBeforeItBegan) {
   EXPECT_EQ(e.HandlerCount(), 1u + kManyHandlers);
 }
 
-TEST(Event, OwnerChangesHandlersWhileAnotherThreadRaises) {
-  Event<> e;
+TEST(Signal, OwnerChangesHandlersWhileAnotherThreadRaises) {
+  Signal<> e;
   std::latch entered(1);
   std::latch resume(1);
   std::atomic<bool> blockOnce{true};
@@ -100,8 +102,8 @@ TEST(Event, OwnerChangesHandlersWhileAnotherThreadRaises) {
   EXPECT_EQ(e.HandlerCount(), 1u + kManyHandlers);
 }
 
-TEST(Event, ScopedConnectionDisconnectsOnDestruction) {
-  Event<> e;
+TEST(Signal, ScopedConnectionDisconnectsOnDestruction) {
+  Signal<> e;
   int calls = 0;
   {
     ScopedConnection c = e.Connect([&] { ++calls; });
@@ -112,10 +114,10 @@ TEST(Event, ScopedConnectionDisconnectsOnDestruction) {
   EXPECT_EQ(e.HandlerCount(), 0u);
 }
 
-TEST(Event, ConnectionOutlivingEventIsHarmless) {
+TEST(Signal, ConnectionOutlivingEventIsHarmless) {
   Connection c;
   {
-    Event<> e;
+    Signal<> e;
     c = e.Connect([] {});
     EXPECT_TRUE(c.Connected());
   }
@@ -123,8 +125,8 @@ TEST(Event, ConnectionOutlivingEventIsHarmless) {
   c.Disconnect();
 }
 
-TEST(Event, HandlerMayDestroyItsEvent) {
-  auto e = std::make_unique<Event<>>();
+TEST(Signal, HandlerMayDestroyItsEvent) {
+  auto e = std::make_unique<Signal<>>();
   int after = 0;
   e->Connect([&] { e.reset(); });
   e->Connect([&] { ++after; });
@@ -133,8 +135,8 @@ TEST(Event, HandlerMayDestroyItsEvent) {
   EXPECT_EQ(after, 0);
 }
 
-TEST(Event, ThrowingHandlerDoesNotStopOthers) {
-  Event<> e;
+TEST(Signal, ThrowingHandlerDoesNotStopOthers) {
+  Signal<> e;
   int calls = 0;
   e.Connect([] { throw std::runtime_error("boom"); });
   e.Connect([&] { ++calls; });
@@ -142,8 +144,8 @@ TEST(Event, ThrowingHandlerDoesNotStopOthers) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST(Event, ConnectAndDisconnectFromOtherThreads) {
-  Event<int> e;
+TEST(Signal, ConnectAndDisconnectFromOtherThreads) {
+  Signal<int> e;
   std::atomic<int> sum{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -161,21 +163,21 @@ TEST(Event, ConnectAndDisconnectFromOtherThreads) {
   EXPECT_EQ(sum.load(), 400);
 }
 
-TEST(Event, RaiseFromOtherThreadSeesHandlers) {
-  Event<int> e;
+TEST(Signal, RaiseFromOtherThreadSeesHandlers) {
+  Signal<int> e;
   std::atomic<int> got{0};
   e.Connect([&](int v) { got = v; });
   std::thread([&] { e.Raise(7); }).join();
   EXPECT_EQ(got.load(), 7);
 }
 
-TEST(Event, MoveCarriesHandlersAndEmptiesTheSource) {
-  Event<int> source;
+TEST(Signal, MoveCarriesHandlersAndEmptiesTheSource) {
+  Signal<int> source;
   int received = 0;
   Connection c = source.Connect([&](int v) { received += v; });
-  Event<int> moved(std::move(source));
+  Signal<int> moved(std::move(source));
   moved.Raise(1);
-  Event<int> assigned;
+  Signal<int> assigned;
   int previous = 0;
   Connection old = assigned.Connect([&](int v) { previous += v; });
   assigned = std::move(moved);
@@ -185,4 +187,83 @@ TEST(Event, MoveCarriesHandlersAndEmptiesTheSource) {
   EXPECT_FALSE(old.Connected());  // the replaced handlers went with their event
   EXPECT_TRUE(c.Connected());
   EXPECT_EQ(source.HandlerCount(), 0u);  // NOLINT(bugprone-use-after-move): a moved-from event is empty
+}
+
+namespace {
+
+// An object offering two events: it raises them itself, and a subclass raises them through
+// EventSource, as an implementation raises the events of its interface.
+class Sender : public EventSource<Sender> {
+ public:
+  Event<Sender, int> Changed;
+  Event<Sender> Closed;
+
+  void Change(int value) { Changed.Raise(value); }
+};
+
+class SubclassSender : public Sender {
+ public:
+  void Close() { Raise(Closed); }
+};
+
+template <class E>
+concept RaisableFromOutside = requires(const E& e) {
+  e.Raise();
+};
+template <class E>
+concept ClearableFromOutside = requires(E& e) {
+  e.DisconnectAll();
+};
+
+}  // namespace
+
+// Others connect; only the owner raises or clears.
+static_assert(!RaisableFromOutside<Event<Sender>>);
+static_assert(!ClearableFromOutside<Event<Sender>>);
+static_assert(RaisableFromOutside<Signal<>>);
+
+TEST(Event, TheOwnerAndItsSubclassesRaiseWhatOthersConnectTo) {
+  SubclassSender sender;
+  std::vector<std::string> log;
+  sender.Changed.Connect([&](int v) { log.push_back("changed" + std::to_string(v)); });
+  sender.Closed += [&] { log.push_back("closed"); };
+  sender.Change(3);
+  sender.Close();
+  EXPECT_EQ(log, (std::vector<std::string>{"changed3", "closed"}));
+  EXPECT_EQ(sender.Changed.HandlerCount(), 1u);
+}
+
+TEST(Event, HandlerMayDestroyTheSender) {
+  auto sender = std::make_unique<Sender>();
+  std::vector<std::string> log;
+  sender->Changed.Connect([&](int) {
+    log.push_back("first");
+    sender.reset();
+  });
+  sender->Changed.Connect([&](int) { log.push_back("second"); });
+  sender->Change(1);
+  EXPECT_EQ(sender, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+}
+
+TEST(Event, HandlerMayDisconnectItselfAndOthers) {
+  Sender sender;
+  std::vector<std::string> log;
+  Connection self, later, earlier;
+  earlier = sender.Changed.Connect([&](int) { log.push_back("earlier"); });
+  self = sender.Changed.Connect([&](int) {
+    log.push_back("self");
+    self.Disconnect();
+    later.Disconnect();
+    earlier.Disconnect();  // already ran in this raise
+  });
+  later = sender.Changed.Connect([&](int) { log.push_back("later"); });
+  Connection kept = sender.Changed.Connect([&](int) { log.push_back("kept"); });
+  sender.Change(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"earlier", "self", "kept"}));
+  log.clear();
+  sender.Change(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+  EXPECT_FALSE(self.Connected());
+  EXPECT_TRUE(kept.Connected());
 }

@@ -12,6 +12,7 @@
 #include "framework/core/activity/ActivityService.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RaiseEvent.h"
 #include "tests/support/ThrowingExceptions.h"
 
 namespace Halvorn {
@@ -84,9 +85,9 @@ class FakeStates final : public States::IStateService {
   std::shared_ptr<States::IState> Activate(const std::string& id) {
     auto next = std::make_shared<FakeState>(id);
     auto previous = std::exchange(active, next);
-    if (previous) previous->Exited.Raise();
+    if (previous) Testing::RaiseEvent(previous->Exited);
     switching = false;
-    ActiveStateChanged.Raise(previous, next);
+    Raise(ActiveStateChanged, previous, next);
     return next;
   }
 
@@ -264,7 +265,7 @@ TEST_F(ActivityServiceTest, EnterWaitsUntilTheStateMachineCanTakeIt) {
     if (c.switching)
       states->Activate("menu");
     else
-      states->StartSucceeded.Raise();
+      Testing::RaiseEvent(states->StartSucceeded);
     EXPECT_EQ(states->calls, Strings{"enter activity"});
     states->Activate("activity");
     EXPECT_EQ(entered, Results{true});
@@ -281,7 +282,7 @@ TEST_F(ActivityServiceTest, ExitDuringAWaitCallsTheEnterOff) {
   EXPECT_EQ(entered, Results{false});
   EXPECT_EQ(exited, Results{true});
   states->started = true;
-  states->StartSucceeded.Raise();
+  Testing::RaiseEvent(states->StartSucceeded);
   EXPECT_TRUE(states->calls.empty());
 }
 

@@ -4,15 +4,16 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"
-#include "framework/core/config/ConfigToolsTypes.h"
-#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/config/ConfigToolsTypes.h"
+#include "framework/core/config/ConfigTypes.h"
 #include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/ServiceAttributes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/support/ConfigToolsFixture.h"
+#include "tests/support/RaiseEvent.h"
 
 namespace Halvorn::Testing {
 namespace {
@@ -38,7 +39,7 @@ class FakePluginsService : public CoreService, public Plugins::IPluginsService {
   bool IsInitialized() const override { return ready_; }
   void FinishStart() {
     ready_ = true;
-    Initialized.Raise();
+    Raise(Initialized);
   }
 
  protected:
@@ -107,7 +108,7 @@ TEST_F(PluginsRemoteConfigHandlerTest, PatchesOnceStartedAndOnEveryDownloadUntil
   EXPECT_TRUE(std::filesystem::exists(Stored(ConfigTools::LastPatchFilename)));  // permanent
 
   FakePluginsService::remote->values["DIFF"] = R"({"game":{"name":"new"}})";
-  FakePluginsService::remote->NewConfigDownloaded.Raise();
+  Testing::RaiseEvent(FakePluginsService::remote->NewConfigDownloaded);
   EXPECT_EQ(ValueAt(*Core::Config(), "game/name"), "new");
   EXPECT_EQ(Speed(), "1");  // the newer patch replaced the older
 
@@ -115,7 +116,7 @@ TEST_F(PluginsRemoteConfigHandlerTest, PatchesOnceStartedAndOnEveryDownloadUntil
   Core::Deinitialize([&] { stopped = true; });
   ASSERT_TRUE(stopped);
   const int reads = FakePluginsService::remote->reads;
-  FakePluginsService::remote->NewConfigDownloaded.Raise();
+  Testing::RaiseEvent(FakePluginsService::remote->NewConfigDownloaded);
   EXPECT_EQ(FakePluginsService::remote->reads, reads);
 }
 
@@ -137,7 +138,7 @@ TEST_F(PluginsRemoteConfigHandlerTest, EmptyDiffKeyOrEmptyValueNeverPatches) {
     FakePluginsService::remote->values = {{"", R"({"game":{"speed":4}})"}, {"DIFF", ""}};
     FakePluginsService::remote->reads = 0;
     Start();
-    FakePluginsService::remote->NewConfigDownloaded.Raise();
+    Testing::RaiseEvent(FakePluginsService::remote->NewConfigDownloaded);
     EXPECT_EQ(Speed(), "1");
     EXPECT_EQ(FakePluginsService::remote->reads, *key ? 2 : 0);
   }

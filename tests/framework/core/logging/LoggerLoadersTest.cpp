@@ -12,6 +12,7 @@
 #include "framework/core/logging/LoggerOutputInitializer.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/LoggerFakes.h"
+#include "tests/support/RaiseEvent.h"
 
 namespace Halvorn::Testing {
 namespace {
@@ -79,7 +80,7 @@ TEST(LoggerLoaders, AChangedConfigReplacesTheOldOneAndRecomputesTheSwitch) {
 
   auto second = std::make_shared<TestOutputConfig>();
   loader->SetAutogenerate(false);
-  loader->LoggerOutputConfigChangedFrom().Raise(second, first);
+  Testing::RaiseEvent(loader->LoggerOutputConfigChangedFrom(), second, first);
   // The old one goes first, so the built-in output is back before the new one is added.
   EXPECT_EQ(ConfigsOf(logger),
             (std::vector<const void*>{logger.BuiltInOutputConfiguration()->config.get(), second.get()}));
@@ -87,7 +88,7 @@ TEST(LoggerLoaders, AChangedConfigReplacesTheOldOneAndRecomputesTheSwitch) {
 
   // The same object as new and old re-registers it, taking up its current values.
   second->Mask(Severity::Error);
-  loader->LoggerOutputConfigChangedFrom().Raise(second, second);
+  Testing::RaiseEvent(loader->LoggerOutputConfigChangedFrom(), second, second);
   EXPECT_EQ(logger.OutputConfigurations().back()->typeFilter, Severity::Error);
 }
 

@@ -5,8 +5,9 @@
 #include "framework/data/containers/StringSerializedDataContainer.h"
 #include "framework/data/formatters/StringContainerToDictionaryProviderFormatter.h"
 #include "framework/data/providers/PreferencesDataProvider.h"
-#include "tests/support/StoreFixture.h"
 #include "tests/support/MainThreadQueue.h"
+#include "tests/support/RaiseEvent.h"
+#include "tests/support/StoreFixture.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -384,14 +385,16 @@ TEST_F(DataContainerTest, ProviderConflictIsPassedOnWithReadOnlyCopies) {
   Action useCurrent = [&] { ++useCurrentCalls; };
   Action none = [] {};
 
-  local->Provider()->DataUpdateConflict.Raise(IDataProvider::ConflictMap{{"save", conflict}}, useCurrent, none, none);
+  Testing::RaiseEvent(local->Provider()->DataUpdateConflict, IDataProvider::ConflictMap{{"save", conflict}}, useCurrent,
+                      none, none);
   DataContainer::ConflictMap seen;
   local->DataConflict.Connect([&](const DataContainer::ConflictMap& map, const Action& current, const Action&,
                                   const Action&) {
     seen = map;
     current();
   });
-  local->Provider()->DataUpdateConflict.Raise(IDataProvider::ConflictMap{{"save", conflict}}, useCurrent, none, none);
+  Testing::RaiseEvent(local->Provider()->DataUpdateConflict, IDataProvider::ConflictMap{{"save", conflict}}, useCurrent,
+                      none, none);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen.at("save").CurrentDataContainer, local);
   auto copy = std::dynamic_pointer_cast<StringSerializedDataContainer>(seen.at("save").AlternativeDataContainer);

@@ -4,6 +4,7 @@
 #include "framework/data/controller/ISmartPropertyConverter.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/DataControllerFixture.h"
+#include "tests/support/RaiseEvent.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -41,13 +42,13 @@ TEST_P(SaveTriggerTest, SavesOnTheTriggersOfItsMode) {
   }
   switch (c.trigger) {
     case Trigger::PauseTrue:
-      host_->ApplicationPause.Raise(true);
+      Testing::RaiseEvent(host_->ApplicationPause, true);
       break;
     case Trigger::PauseFalse:
-      host_->ApplicationPause.Raise(false);
+      Testing::RaiseEvent(host_->ApplicationPause, false);
       break;
     case Trigger::Quit:
-      host_->ApplicationQuit.Raise();
+      Testing::RaiseEvent(host_->ApplicationQuit);
       break;
     case Trigger::Create:
       properties_->GetProperty<std::int32_t>("coins", 5);
@@ -165,10 +166,10 @@ TEST_F(ControllerTest, ReinitializedControllerAttachesItsTriggersAgain) {
   DataContainerController& controller = Start();
   controller.Deinitialize();
   auto coins = properties_->GetProperty<std::int32_t>("coins", 4);
-  host_->ApplicationQuit.Raise();
+  Testing::RaiseEvent(host_->ApplicationQuit);
   EXPECT_EQ(Stored<std::int32_t>("coins"), std::nullopt);  // detached while stopped
   controller.Initialize(nullptr);
-  host_->ApplicationQuit.Raise();
+  Testing::RaiseEvent(host_->ApplicationQuit);
   EXPECT_EQ(Stored<std::int32_t>("coins"), 4);
 }
 

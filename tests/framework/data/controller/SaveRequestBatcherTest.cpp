@@ -2,6 +2,7 @@
 
 #include "tests/support/DataControllerFixture.h"
 #include "tests/support/MainThreadQueue.h"
+#include "tests/support/RaiseEvent.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -44,10 +45,10 @@ TEST_F(BatcherTest, RequestsOfOneWindowShareOneSaveAndAnswerInOrder) {
   controller.SaveProperty(b, false, PropertyCall("p3"));
   controller.FilterAndSaveProperties(false, ContainerCall("c2"));
   now_ = 0.4;
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   EXPECT_TRUE(calls_.empty());
   now_ = 0.5;  // the window's length reached exactly
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   EXPECT_EQ(calls_, (std::vector<std::string>{"p1 b true", "p3 b true", "p2 a true", "c1 true", "c2 true"}));
   EXPECT_EQ(Writes(), 1);
   EXPECT_EQ(Stored<std::int32_t>("a"), 1);
@@ -60,13 +61,13 @@ TEST_F(BatcherTest, PropertyOnlyWindowsSaveThoseProperties) {
   Property("untouched", 4);
   for (const auto& record : {a, b, c}) controller.SaveProperty(record, false, nullptr);
   now_ = 1;
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   EXPECT_TRUE(Logged("Executing batched save call for '3' properties in container 'Local'"));
   EXPECT_EQ(Stored<std::int32_t>("c"), 3);
   EXPECT_EQ(Stored<std::int32_t>("untouched"), std::nullopt);
   controller.SaveProperty(a, false, nullptr);
   now_ = 2;
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   EXPECT_TRUE(Logged("Executing batched save call for '1' property in container 'Local'"));
 }
 
@@ -77,7 +78,7 @@ TEST_F(BatcherTest, AnImmediateRequestFlushesTheWindowAtOnce) {
   controller.FilterAndSaveProperties(true, ContainerCall("c1"));
   EXPECT_EQ(calls_, (std::vector<std::string>{"p1 a true", "c1 true"}));
   EXPECT_FALSE(controller.Batcher().IsBatchInProgress());
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   EXPECT_EQ(Writes(), 1);
 }
 
@@ -89,7 +90,7 @@ TEST_F(BatcherTest, ARefusedSaveAnswersEveryWaitingRequestWithTheRefusal) {
   controller.FilterAndSaveProperties(false, [&](bool ok, const std::string& e) { errors.push_back((ok ? "true " : "false ") + e); });
   controller.SaveProperty(Property("a", 1), false, [&](const PropertyDataPtr&, bool ok, const std::string& e) { errors.push_back((ok ? "true " : "false ") + e); });
   now_ = 1;
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   const std::string refusal = "false Trying to save data container 'Local' before it is initialized.";
   EXPECT_EQ(errors, (std::vector<std::string>{refusal, refusal}));
 }
@@ -100,13 +101,13 @@ TEST_F(BatcherTest, RequestsArrivingDuringAWorkerSaveWaitForTheNextWindow) {
   auto a = Property("a", 1), b = Property("b", 2);
   controller.SaveProperty(a, false, PropertyCall("p1"));
   now_ = 1;
-  host_->LateFrameTick.Raise();  // the save is in flight on the worker
+  Testing::RaiseEvent(host_->LateFrameTick);  // the save is in flight on the worker
   controller.SaveProperty(b, false, PropertyCall("p2"));
   ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return !calls_.empty(); }));
   EXPECT_EQ(calls_, std::vector<std::string>{"p1 a true"});
   EXPECT_TRUE(controller.Batcher().IsBatchInProgress());
   now_ = 2;
-  host_->LateFrameTick.Raise();
+  Testing::RaiseEvent(host_->LateFrameTick);
   ASSERT_TRUE(Testing::DrainMainThreadQueueUntil([&] { return calls_.size() >= 2; }));
   EXPECT_EQ(calls_.back(), "p2 b true");
   EXPECT_EQ(Stored<std::int32_t>("b"), 2);

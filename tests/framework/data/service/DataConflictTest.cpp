@@ -30,7 +30,7 @@ class TwoCopyProvider : public PreferencesDataProvider {
   };
 
   void ReportConflict() {
-    WillCheckDataConflict.Raise();
+    Raise(WillCheckDataConflict);
     auto pair = std::make_shared<Pair>();
     for (const auto& copy : {pair->current, pair->alternative}) {
       copy->SetDataIdentifier(DataIdentifier());
@@ -39,11 +39,11 @@ class TwoCopyProvider : public PreferencesDataProvider {
     auto choose = [this](std::string choice) {
       return [this, choice] {
         choices.push_back(choice);
-        DataConflictResolutionFinished.Raise(false, resolutionError);
+        Raise(DataConflictResolutionFinished, false, resolutionError);
       };
     };
-    DataUpdateConflict.Raise(ConflictMap{{"", pair}}, choose("current"), choose("alternative"), choose("failed"));
-    DataConflictChecked.Raise();
+    Raise(DataUpdateConflict, ConflictMap{{"", pair}}, choose("current"), choose("alternative"), choose("failed"));
+    Raise(DataConflictChecked);
   }
 };
 
