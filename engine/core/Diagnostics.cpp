@@ -74,9 +74,9 @@ void CallSink(const LogMessage& message) {
 }
 
 // Never destroyed: threads may still report while the process exits.
-Event<const LogMessage&>& Messages() {
+Signal<const LogMessage&>& Messages() {
   static auto* messages = [] {
-    auto* event = new Event<const LogMessage&>();
+    auto* event = new Signal<const LogMessage&>();
     event->Connect(CallSink);
     return event;
   }();
