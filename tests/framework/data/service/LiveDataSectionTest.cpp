@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataServiceFixture.h"
+#include "tests/support/RaiseEvent.h"
 
 namespace Halvorn::Data {
 namespace {
@@ -14,7 +15,7 @@ class LiveDataSectionTest : public Testing::ServiceTest {
     Core::Config()->Update(*Serialization::Json::Json::GetPropertyTreeFromJson(json));
   }
   static void PatchLocal(const std::string& fields) { Patch(R"({"data":{"dataContainers":[{)" + fields + "}]}}"); }
-  static void Pause() { Core::SceneBehaviourHost()->ApplicationPause.Raise(true); }
+  static void Pause() { Testing::RaiseEvent(Core::SceneBehaviourHost()->ApplicationPause, true); }
   bool Stored() const { return store_->HasKey("chunk_0_0"); }
 };
 
