@@ -78,7 +78,7 @@ function(halvorn_test name)
   target_compile_definitions(${name} PRIVATE HALVORN_SOURCE_DIR="${HALVORN_ROOT}"
                                              HALVORN_ASSETS_DIR="${HALVORN_ROOT}/assets")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT})
+                       PROPERTIES TIMEOUT ${HALVORN_TEST_TIMEOUT} LABELS ${name})
 endfunction()
 
 # halvorn_benchmark(<name> SOURCES <files...> [DEPS <targets...>])
