@@ -15,6 +15,7 @@
 #include "engine/loop/Application.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/math/Random.h"
+#include "engine/motion/MotionSystem.h"
 #include "engine/platform/SdlDeviceInfo.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/StopSignals.h"
@@ -114,6 +115,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
 
   Engine::SceneManager scenes;
+  Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();

@@ -24,9 +24,9 @@ float Hermite(const Keyframe& a, const Keyframe& b, float time) {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(), Earlier);
-  keys_.erase(std::unique(keys_.begin(), keys_.end(),
-                          [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
-              keys_.end());
+  keys_.erase(
+      std::unique(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+      keys_.end());
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
@@ -60,8 +60,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   // First key after `time`; the interval is the one before it.
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   return Hermite(*(next - 1), *next, time);
 }
 

@@ -49,7 +49,8 @@ Color Gradient::Evaluate(float time) const {
       result = {to.r, to.g, to.b, 1};
     } else {
       const Color& from = colorKeys_[index - 1].color;
-      result = {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share, 1};
+      result = {from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share,
+                1};
     }
   }
   if (!alphaKeys_.empty()) {
