@@ -1,0 +1,65 @@
+#pragma once
+// Something the cameras draw: a mesh (from the kind of renderer) with one material per sub-mesh.
+// Materials are shared; Material() and Materials() replace them with copies of this renderer's
+// own on first access, so changing those leaves every other user of the shared ones alone.
+// The render system lists enabled renderers of active objects; nothing walks the scenes.
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+// Kept as data: every quality level draws without shadows.
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+class Renderer : public Component {
+ public:
+  const std::vector<std::shared_ptr<Engine::Material>>& SharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Engine::Material>> materials);
+  // The first material; null without one.
+  std::shared_ptr<Engine::Material> SharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Engine::Material> material);
+  // This renderer's own copy of its first material; null without one.
+  Engine::Material* Material();
+  // This renderer's own copies of all its materials.
+  const std::vector<std::shared_ptr<Engine::Material>>& Materials();
+  void SetMaterials(std::vector<std::shared_ptr<Engine::Material>> materials);
+
+  ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
+  void SetShadowCasting(ShadowCastingMode mode) { shadowCasting_ = mode; }
+  bool ReceiveShadows() const { return receiveShadows_; }
+  void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+
+  // Within one queue, renderers of a higher order draw later.
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  // The mesh to draw, in the object's space; null draws nothing.
+  virtual const Engine::Mesh* DrawMesh() const = 0;
+  // The world-space box around the drawn mesh; empty at the object's position without a mesh.
+  Engine::Bounds Bounds() const;
+
+ protected:
+  Renderer() = default;
+  // A clone shares the materials, the copies of the original too; its own come on first access.
+  Renderer(const Renderer& other);
+
+ private:
+  void OwnSlot(std::size_t slot);
+
+  std::vector<std::shared_ptr<Engine::Material>> materials_;
+  std::vector<bool> owned_;  // per slot: a copy made for this renderer
+  ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
+  bool receiveShadows_ = true;
+  int sortingOrder_ = 0;
+};
+
+// The world box of a local box under a matrix: the box around its eight transformed corners.
+Engine::Bounds TransformBounds(const Engine::Bounds& local, const glm::mat4& matrix);
+
+}  // namespace Engine
