@@ -18,6 +18,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ResourceId.h"
 
 namespace Engine {
 
@@ -64,6 +65,8 @@ class Mesh {
 
   // Moves on every change, so copies on the device and colliders know when to rebuild.
   std::uint64_t Version() const { return version_; }
+  // Unique to this mesh; a copy has its own.
+  std::uint64_t Id() const { return id_.Value(); }
 
  private:
   bool Refuse(const std::string& what) const;
@@ -77,6 +80,7 @@ class Mesh {
   std::vector<std::vector<std::uint32_t>> subMeshes_ = std::vector<std::vector<std::uint32_t>>(1);
   Engine::Bounds bounds_;
   std::uint64_t version_ = 0;
+  ResourceId id_;
 };
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/ResourceId.h"
+
 namespace Engine {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
@@ -25,6 +27,7 @@ class Texture {
   void SetWrapMode(TextureWrapMode mode) { wrap_ = mode; Changed(); }
 
   std::uint64_t Version() const { return version_; }
+  std::uint64_t Id() const { return id_.Value(); }
 
  protected:
   explicit Texture(std::string name) : name_(std::move(name)) {}
@@ -38,6 +41,7 @@ class Texture {
   FilterMode filter_ = FilterMode::Bilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Repeat;
   std::uint64_t version_ = 0;
+  ResourceId id_;
 };
 
 }  // namespace Engine

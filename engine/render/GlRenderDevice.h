@@ -1,0 +1,75 @@
+#pragma once
+// The OpenGL 3.3 core device, on the context current when it is made (the SDL window's). Meshes
+// and textures are copied to the GPU on first use and again when their version moves; copies of
+// resources not drawn for a while are freed. Render textures get a framebuffer (multisampled and
+// resolved when they ask for samples); an incomplete one is reported once and never drawn into.
+// Front faces wind clockwise, as the engine's meshes do.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlPrograms.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+
+class GlRenderDevice final : public RenderDevice {
+ public:
+  // Null, with `error` saying why, when the context lacks what the device needs.
+  static std::unique_ptr<GlRenderDevice> Create(int width, int height, std::string& error);
+  ~GlRenderDevice() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  int MaxTextureSize() const override { return maxTextureSize_; }
+  void Resize(int width, int height);
+
+  bool BeginPass(const CameraPass& pass) override;
+  void Draw(const DrawCall& draw) override;
+  void EndPass() override;
+  void EndFrame() override;
+
+  // The pixels of a render texture as tightly packed RGBA rows, top row first; false when the
+  // texture has no drawn storage.
+  bool ReadPixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba);
+  // Graphics memory in megabytes where the driver says, else 0.
+  int GraphicsMemoryMegabytes() const;
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    std::uint64_t version = ~0ull;
+    std::vector<std::size_t> subMeshStart, subMeshCount;
+    std::int64_t lastUsed = 0;
+  };
+  struct GpuTarget {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    unsigned msaaFramebuffer = 0, msaaColor = 0;
+    std::uint64_t version = ~0ull;
+    bool complete = false;
+    bool reported = false;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+  };
+
+  GlRenderDevice(int width, int height);
+  GpuMesh& Upload(const Mesh& mesh);
+  GpuTarget* Target(RenderTexture& texture);
+  void FreeMesh(GpuMesh& mesh);
+  void FreeTarget(GpuTarget& target);
+  void Collect();
+
+  int width_, height_;
+  int maxTextureSize_ = 4096;
+  GlPrograms programs_;
+  unsigned whiteTexture_ = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, GpuTarget> targets_;
+  GpuTarget* passTarget_ = nullptr;
+  CameraPass pass_;
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace Engine
