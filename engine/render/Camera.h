@@ -24,6 +24,8 @@ namespace Engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+class RenderSystem;
+
 class Camera final : public Component {
  public:
   // The first enabled camera of an active object tagged "MainCamera"; null when there is none.
@@ -84,8 +86,8 @@ class Camera final : public Component {
   // Draws this camera now, outside the frame's order (with its hooks); needs a render system.
   void Render();
 
-  Event<Camera&> PreRender;
-  Event<Camera&> PostRender;
+  Event<RenderSystem, Camera&> PreRender;
+  Event<RenderSystem, Camera&> PostRender;
 
  private:
   float fieldOfView_ = 60;

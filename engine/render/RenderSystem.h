@@ -44,7 +44,7 @@ class RenderSystem {
   void RenderCamera(Camera& camera);
 
   // After every camera of the frame, before the device ends it.
-  Event<> Overlay;
+  Event<RenderSystem> Overlay;
 
   std::int64_t FrameCount() const { return frames_; }
 
