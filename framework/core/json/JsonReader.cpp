@@ -3,6 +3,7 @@
 #include <charconv>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/json/JsonException.h"
@@ -157,12 +158,8 @@ void Scanner::Commit(Level& level, std::size_t i) {
                                                     (level.valueEnd != kNone ? level.valueEnd : i) - level.tokenStart));
   JsonObjectType type = JsonObjectType::String;
   if (!level.valueQuoted) {
-    if (text == "true" || text == "false") {
-      type = JsonObjectType::Boolean;
-    } else if (text == "null") {
-      type = JsonObjectType::Null;
-    } else if (JsonUtility::IsValidJsonNumber(text)) {
-      type = JsonObjectType::Number;
+    if (const std::optional<JsonObjectType> literal = BareLiteralType(text)) {
+      type = *literal;
     } else {
       Log::ErrorFormat("The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
                        text);

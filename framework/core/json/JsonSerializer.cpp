@@ -2,6 +2,7 @@
 
 #include "framework/core/json/JsonParser.h"
 #include "framework/core/json/JsonEscape.h"
+#include "framework/core/json/JsonProperty.h"
 #include "framework/core/json/JsonSerializationAttributes.h"
 #include "framework/core/json/JsonSerializationTypes.h"
 #include "framework/core/json/JsonUtility.h"
@@ -81,7 +82,8 @@ class Writer {
       default: break;  // bool, char and the numbers
     }
     const std::string text = JsonSerializer::ObjectValueToString(value, type);
-    if (asString) {
+    // JSON has no literal for not-a-number and the infinities: they travel as text.
+    if (asString || !BareLiteralType(text)) {
       AppendQuoted(out_, text);
     } else {
       out_ += text;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "framework/core/json/Json.h"
 #include "framework/core/web/JsonHttpContent.h"
 #include "framework/core/json/JsonSerializer.h"
@@ -143,6 +147,29 @@ TEST_F(JsonMapping, ScalarsUseTheInvariantFormsAndReadBackTheirOwnOutput) {
   EXPECT_EQ(read->byte, 255);
   EXPECT_EQ(read->quoted, 12);
   EXPECT_EQ(read->when, scalars.when);
+  EXPECT_EQ(log.Count(Severity::Error), 0);
+}
+
+TEST_F(JsonMapping, NonFiniteNumbersAreWrittenAsTextAndReadBack) {
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (const float value : values) {
+    SCOPED_TRACE(value);
+    Scalars scalars;
+    scalars.f = value;
+    scalars.d = static_cast<double>(value);
+    const std::string written = Json::SerializeToString(scalars);
+    EXPECT_TRUE(nlohmann::json::accept(written)) << written;
+    const auto read = Json::DeserializeFromString<Scalars>(written);
+    ASSERT_TRUE(read);
+    if (std::isnan(value)) {
+      EXPECT_TRUE(std::isnan(read->f)) << written;
+      EXPECT_TRUE(std::isnan(read->d)) << written;
+    } else {
+      EXPECT_EQ(read->f, value) << written;
+      EXPECT_EQ(read->d, static_cast<double>(value)) << written;
+    }
+  }
   EXPECT_EQ(log.Count(Severity::Error), 0);
 }
 
