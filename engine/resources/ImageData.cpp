@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include "engine/resources/AssetRef.h"
 #include "engine/resources/Resources.h"
 
 namespace Engine {
@@ -52,6 +53,7 @@ void RegisterImageDataKind() {
   Resources::RegisterKind<ImageData>({"image", {".png", ".jpg", ".jpeg"}, [](const ResourceFile& file, std::string& error) {
                                         return ImageData::Decode(file.bytes, error);
                                       }});
+  RegisterAssetRef<ImageData>();
 }
 
 }  // namespace Engine

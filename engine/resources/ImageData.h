@@ -25,7 +25,7 @@ struct ImageData {
   static std::shared_ptr<ImageData> Decode(std::span<const std::uint8_t> bytes, std::string& error);
 };
 
-// The resource kind for ImageData: ".png", ".jpg", ".jpeg".
+// The resource kind for ImageData (".png", ".jpg", ".jpeg") and AssetRef<ImageData> fields.
 void RegisterImageDataKind();
 
 }  // namespace Engine

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/ComponentTraits.h"
@@ -87,6 +88,11 @@ class Component : public Object {
 
   // Whether the component's type overrides a contact callback.
   bool HandlesContacts() const { return (phases_ & kHandlesContactsBit) != 0; }
+
+  // Called by the scene file reader once a file's fields and references are in place, before any
+  // callback: false, with the problem naming the field ("field 'mass' must be above 0"), fails the
+  // whole load. Types whose fields have rules (no NaN, positive masses, known shaders) override it.
+  virtual bool Validate(std::string& /*problem*/) const { return true; }
 
   // A copy for Instantiate, not yet attached; null when the type cannot be copied.
   virtual std::unique_ptr<Component> Clone() const;

@@ -20,8 +20,10 @@
 // order), Handle<T> fields as the id of an object or component of the same file (an object's id
 // stands for its first component of the handle's type; ids inside a prefab instance read as
 // "<instance id>/<id>"), EventBindings as [{"target": id, "component": "Type" (optional), "method":
-// "Name", "argument": value (optional; an id for object arguments)}]. References are resolved after
-// the whole file is built; inside a prefab they reach only the prefab's own objects.
+// "Name", "argument": value (optional; an id for object arguments)}], AssetRef<T> fields as a
+// resource path (see AssetRef.h). References are resolved after the whole file is built; inside a
+// prefab they reach only the prefab's own objects. Then each component's Validate runs; a
+// problem fails the build naming the file, the object and the component.
 
 #include <cstddef>
 #include <functional>

@@ -16,7 +16,9 @@
 
 namespace Engine {
 
+class Component;
 class EventBindings;
+struct AssetRefType;
 class GameObject;
 class Object;
 class Transform;
@@ -36,7 +38,8 @@ class SceneFileBuild {
   // Builds a prefab instance held inactive; the caller activates it as `active` says once its
   // references are resolved. Throws BuildError.
   GameObject& BuildPrefab(std::string_view resourcePath, Transform* parent, bool& active);
-  // Resolves every reference and binding; throws BuildError.
+  // Resolves every reference, binding and resource reference, then asks each built component to
+  // validate itself; throws BuildError.
   void Resolve();
   const std::vector<GameObject*>& Roots() const { return roots_; }
 
@@ -52,6 +55,16 @@ class SceneFileBuild {
     const HandleType* type;
     std::string id;
     const Scope* scope;
+    std::string where;
+  };
+  struct PendingAsset {
+    void* ref;
+    const AssetRefType* type;
+    bool optional;
+    std::string where;
+  };
+  struct BuiltComponent {
+    Component* component;
     std::string where;
   };
   struct PendingBindings {
@@ -110,6 +123,8 @@ class SceneFileBuild {
   std::size_t bytesBuilt_ = 0;
   std::vector<PendingReference> references_;
   std::vector<PendingBindings> bindings_;
+  std::vector<PendingAsset> assets_;
+  std::vector<BuiltComponent> built_;
   std::vector<GameObject*> roots_;
   std::size_t objectCount_ = 0;
   int prefabNesting_ = 0;

@@ -7,6 +7,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/EventBindings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/core/Diagnostics.h"
+#include "engine/resources/AssetRef.h"
 #include "engine/scene/SceneFileBuild.h"
 #include "engine/scene/SceneTypes.h"
 
@@ -119,6 +121,27 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
     references_.push_back({address, handle, value.AsString(), &scope, Here() + ": " + field + " (" + value.Where() + ")"});
     return;
   }
+  if (const AssetRefType* asset = type.GetAttribute<AssetRefType>()) {
+    if (value.IsNull()) return;
+    std::string path;
+    bool optional = false;
+    if (value.IsString()) {
+      path = value.AsString();
+    } else if (value.IsObject()) {
+      CheckMembers(value, {"path", "optional"});
+      const JsonValue* p = value.Find("path");
+      const JsonValue* o = value.Find("optional");
+      if (!p || !p->IsString()) Fail(value, field + ": a resource reference needs a \"path\" string");
+      if (o && !o->IsBool()) Fail(*o, field + ": \"optional\" must be true or false");
+      path = p->AsString();
+      optional = o && o->AsBool();
+    } else {
+      expect(false, "a resource path");
+    }
+    asset->setPath(address, path);
+    assets_.push_back({address, asset, optional, Here() + ": " + field + " (" + value.Where() + ")"});
+    return;
+  }
   if (&type == &Types::Of<EventBindings>()) {
     expect(value.IsArray(), "an array of bindings");
     if (propertyDepth_ > 0) Fail(value, field + ": bindings must be plain data fields");
@@ -138,6 +161,17 @@ void SceneFileBuild::Resolve() {
       throw BuildError(ref.where + ": \"" + ref.id + "\" is not a " + ref.type->target->DisplayName());
   }
   for (const PendingBindings& pending : bindings_) ResolveBindings(pending);
+  for (const PendingAsset& pending : assets_) {
+    std::string error;
+    if (pending.type->resolve(pending.ref, error)) continue;
+    if (!pending.optional) throw BuildError(pending.where + ": " + error);
+    Diagnostics::Warning(pending.where + ": " + error + "; the optional reference stays empty");
+  }
+  for (const BuiltComponent& built : built_) {
+    std::string problem;
+    if (!built.component->Validate(problem))
+      throw BuildError(built.where + ": " + (problem.empty() ? std::string("the component is not valid") : problem));
+  }
 }
 
 void SceneFileBuild::ResolveBindings(const PendingBindings& pending) {

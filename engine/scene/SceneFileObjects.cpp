@@ -230,6 +230,7 @@ void SceneFileBuild::ReadComponents(const JsonValue& list, GameObject& object, S
     }
     // The factory made exactly `type`, so the most derived object is the one its fields describe.
     if (const JsonValue* fields = entry.Find("fields")) ReadFields(*type, dynamic_cast<void*>(&component), *fields, scope);
+    built_.push_back({&component, Here() + ": component '" + typeName.AsString() + "'"});
   }
 }
 
