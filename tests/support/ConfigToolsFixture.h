@@ -13,7 +13,10 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/ApplicationPaths.h"
+#include "engine/prefs/MemoryPreferenceStorage.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/SqlitePreferenceStorage.h"
 #include "framework/core/hostix/Application.h"
 #include "framework/core/config/ConfigHash.h"
 #include "framework/core/config/ConfigTools.h"
@@ -54,6 +57,17 @@ class ConfigToolsFixture : public ::testing::Test {
     ConfigTools::ResetForTests();
     Engine::Preferences::Reset();
     Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(persistent_));
+  }
+
+  // A relaunch whose store could read only part of its file: it holds what the file holds but is
+  // read-only, as after a damaged page.
+  void RelaunchWithStoreReadInPart(std::string reason) {
+    ConfigTools::ResetForTests();
+    Engine::Preferences::Reset();
+    auto storage = std::make_unique<Engine::MemoryPreferenceStorage>(
+        Engine::SqlitePreferenceStorage(persistent_ / Engine::Preferences::FileName).Load().values);
+    storage->SetLoadFailure(std::move(reason));
+    Engine::Preferences::SetStore(std::make_shared<Engine::PreferenceStore>(std::move(storage)));
   }
 
   void Package(std::string_view text) const { Put(content_ / "Core" / "config.json", text); }

@@ -40,18 +40,35 @@ bool StoredPatchInForce(const std::string& expectedChecksum) {
   return !expectedChecksum.empty() && StoredPatch::Exists() && StoredPatch::PatchedConfigHash() == expectedChecksum;
 }
 
-// The stored patch and its counter-patch, both parsed; nullopt (logged) when either is missing,
-// empty or malformed, since a patch that cannot be undone later must not be applied.
+// The stored patch and its counter-patch, both parsed.
 struct ParsedRecord {
   PropertyTreePtr patch;
   PropertyTreePtr counterPatch;
 };
 
-std::optional<ParsedRecord> ReadStoredRecord() {
+// Kept for a later start that can read it; this run starts from the packaged configuration.
+void KeepUnappliedRecord(const std::string& why) {
+  Log::Error("The stored config patch is not applied during this run and is kept: " + why + ".");
+}
+
+// The record when it is whole and sound; nullopt (logged) when it is known to be bad, and then
+// `discard` is set, or when it cannot be read now.
+std::optional<ParsedRecord> ReadStoredRecord(bool& discard) {
+  discard = false;
+  if (const std::string unreadable = StoredPatch::Unreadable(); !unreadable.empty()) {
+    KeepUnappliedRecord(unreadable);
+    return std::nullopt;
+  }
+  discard = true;
   const auto patchText = StoredPatch::ReadPatch();
   const auto counterText = StoredPatch::ReadCounterPatch();
   if (!patchText || patchText->empty() || !counterText || counterText->empty()) {
     Log::Error("The stored config patch or its counter-patch is missing. The stored patch is discarded.");
+    return std::nullopt;
+  }
+  const std::string lastPatchId = StoredPatch::LastPatchId();
+  if (!lastPatchId.empty() && lastPatchId != ConfigTools::GetChecksum(*patchText)) {
+    Log::Error("The stored config patch does not match its recorded checksum. The stored patch is discarded.");
     return std::nullopt;
   }
   try {
@@ -63,15 +80,22 @@ std::optional<ParsedRecord> ReadStoredRecord() {
 }
 
 void ReapplyStoredPatch(PropertyTree& config) {
+  if (const std::string unreadable = StoredPatch::StoreUnreadable(); !unreadable.empty()) {
+    // Its keys cannot be checked, and nothing may be written over them.
+    if (StoredPatch::Exists()) KeepUnappliedRecord("the preference store could not be read (" + unreadable + ")");
+    return;
+  }
+  StoredPatch::Recover();
   if (!StoredPatch::Exists()) return;
   if (!StoredPatchInForce(ConfigTools::ExpectedChecksum())) {
     // The application was rebuilt since the patch was stored.
     StoredPatch::Discard();
     return;
   }
-  const auto record = ReadStoredRecord();
+  bool discard = false;
+  const auto record = ReadStoredRecord(discard);
   if (!record) {
-    StoredPatch::Discard();
+    if (discard) StoredPatch::Discard();
     return;
   }
   config.Update(*record->patch);
@@ -162,6 +186,12 @@ void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent, Propert
     return;
   }
 
+  if (const std::string unreadable = StoredPatch::Unreadable(); !unreadable.empty()) {
+    // The earlier patch cannot be undone without it; it is kept for a start that can read it.
+    Log::Error("Can't load last patch's counter-patch. To prevent data corruption, merge won't happen! " +
+               unreadable + ".");
+    return;
+  }
   const auto counterText = StoredPatch::ReadCounterPatch();
   PropertyTreePtr counter;
   try {

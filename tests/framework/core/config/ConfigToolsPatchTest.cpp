@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "framework/core/config/ConfigToolsTypes.h"
 #include "framework/core/config/ConfigTypes.h"
-#include "framework/core/json/Json.h"
 #include "framework/core/config/PluginsRemoteConfigHandler.h"
+#include "framework/core/json/Json.h"
 #include "tests/support/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
@@ -16,6 +17,26 @@ constexpr const char* kPackaged =
 // p changes a value, adds one and removes a section; q changes another value only.
 constexpr const char* kPatchP = R"({"game":{"speed":2,"extra":"p"},"section":null})";
 constexpr const char* kPatchQ = R"({"game":{"name":"q"}})";
+
+// Gives up the root user's right to read any file while it lives (nothing to do for others).
+class WithoutRootPrivileges {
+ public:
+  WithoutRootPrivileges() : root_(::geteuid() == 0) {
+    if (root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~WithoutRootPrivileges() {
+    if (root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  WithoutRootPrivileges(const WithoutRootPrivileges&) = delete;
+  WithoutRootPrivileges& operator=(const WithoutRootPrivileges&) = delete;
+
+ private:
+  bool root_;
+};
 
 class ConfigToolsPatchTest : public ConfigToolsFixture {
  protected:
@@ -154,6 +175,8 @@ TEST_F(ConfigToolsPatchTest, DamagedRecordAtStartIsDiscarded) {
       {"missing counter-patch",
        [](const auto& folder) { std::filesystem::remove(folder / ConfigTools::LastCounterPatchFilename); }},
       {"corrupted counter-patch", [](const auto& folder) { Put(folder / ConfigTools::LastCounterPatchFilename, "{"); }},
+      {"patch that is not the recorded one",
+       [](const auto& folder) { Put(folder / ConfigTools::LastPatchFilename, R"({"game":{"speed":3}})"); }},
       {"rebuilt application",
        [](const auto&) {
          Engine::Preferences::Store().SetString(ConfigTools::PatchedConfigHashKey, "0123456789abcdef0123456789abcdef");
@@ -209,18 +232,81 @@ TEST_F(ConfigToolsPatchTest, PatchWithoutReadableCounterPatchIsRefusedAndTheReco
   EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "1");
 }
 
-// A store that fails half-way leaves no half record: the next start has the packaged config.
-TEST_F(ConfigToolsPatchTest, FailedStoreAppliesInMemoryOnlyAndLeavesNoRecord) {
+// A store that fails half-way leaves no half record: the earlier record stays whole, and the next
+// start has what it held.
+TEST_F(ConfigToolsPatchTest, FailedStoreAppliesInMemoryOnlyAndKeepsTheEarlierRecord) {
   const auto config = ConfigTools::LoadConfig();
   ConfigTools::ApplyPatch(kPatchP, true);
+  const auto patchFile = Get(Stored(ConfigTools::LastPatchFilename));
+  const auto counterFile = Get(Stored(ConfigTools::LastCounterPatchFilename));
+  const std::string patchId = Key(ConfigTools::LastPatchIdKey);
   std::filesystem::create_directories(Stored("lastPatch.json.tmp"));  // the patch file cannot be written
   ConfigTools::ApplyPatch(kPatchQ, true);
   ExpectPackagedPlusQ(*config);
   EXPECT_EQ(log_->Messages(Severity::Error).back(), "Could not save patch on the disk because of I/O Exception");
-  EXPECT_FALSE(RecordExists());
-  EXPECT_TRUE(KeysEmpty());
+  EXPECT_EQ(Get(Stored(ConfigTools::LastPatchFilename)), patchFile);
+  EXPECT_EQ(Get(Stored(ConfigTools::LastCounterPatchFilename)), counterFile);
+  EXPECT_EQ(Key(ConfigTools::LastPatchIdKey), patchId);
   Relaunch();
-  EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/name"), "base");
+  const auto next = ConfigTools::LoadConfig();
+  EXPECT_EQ(ValueAt(*next, "game/name"), "base");
+  EXPECT_EQ(ValueAt(*next, "game/speed"), "2");
+}
+
+// A record that cannot be read now is not known to be bad: this start uses the packaged config
+// and says why, and a later start that can read the record applies it.
+TEST_F(ConfigToolsPatchTest, RecordThatCannotBeReadNowIsKeptForALaterStart) {
+  struct Fault {
+    const char* name;
+    std::function<std::function<void()>()> apply;  // returns the undo
+    const char* said;
+  };
+  // A file its reader has no permission to read (a reader running as root gives that up while
+  // the configuration loads).
+  auto unreadable = [this](std::string_view name) -> std::function<void()> {
+    const auto file = Stored(name);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    return [file] {
+      std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    };
+  };
+  const std::vector<Fault> faults = {
+      {"unreadable patch", [&] { return unreadable(ConfigTools::LastPatchFilename); }, "could not be read"},
+      {"unreadable counter-patch", [&] { return unreadable(ConfigTools::LastCounterPatchFilename); },
+       "could not be read"},
+      {"unreadable store",
+       [this]() -> std::function<void()> {
+         RelaunchWithStoreReadInPart("a damaged page");
+         return [] {};
+       },
+       "the preference store could not be read (a damaged page)"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    Relaunch();
+    ConfigTools::LoadConfig();
+    ConfigTools::ApplyPatch(kPatchP, true);
+    const std::string patchId = Key(ConfigTools::LastPatchIdKey);
+    const auto undo = fault.apply();
+    if (Engine::Preferences::Store().ReadOnlyReason().empty()) Relaunch();
+    ConfigTools::ConfigPtr config;
+    {
+      const WithoutRootPrivileges reader;
+      config = ConfigTools::LoadConfig();
+    }
+    EXPECT_EQ(ValueAt(*config, "game/speed"), "1");
+    EXPECT_EQ(ValueAt(*config, "section/k"), "v");
+    const auto errors = log_->Messages(Severity::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("is not applied during this run and is kept"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(fault.said), std::string::npos) << errors.back();
+
+    undo();
+    Relaunch();
+    EXPECT_EQ(Key(ConfigTools::LastPatchIdKey), patchId);
+    EXPECT_EQ(ValueAt(*ConfigTools::LoadConfig(), "game/speed"), "2");
+    ConfigTools::ApplyPatch("{}", true);  // the next case starts from a fresh record
+  }
 }
 
 }  // namespace
