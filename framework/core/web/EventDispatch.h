@@ -1,7 +1,8 @@
 #pragma once
 // Delivers a request's events either at once on the raising thread or through the main-thread
 // queue. A queued delivery whose owner has been destroyed meanwhile is dropped, so a request may
-// be destroyed on the main thread while its events wait in the queue.
+// be destroyed on the main thread while its events wait in the queue; a delivery on the raising
+// thread tells whether its owner survived it, so a request may be destroyed by its own handler.
 
 #include <functional>
 #include <memory>
@@ -18,16 +19,19 @@ class EventDispatch {
   EventDispatch(const EventDispatch&) = delete;
   EventDispatch& operator=(const EventDispatch&) = delete;
 
-  // A delivery that throws is reported and goes no further.
-  void Deliver(bool onMainThread, std::function<void()> delivery) const {
+  // A delivery that throws is reported and goes no further. False when the owner was destroyed
+  // by the delivery itself: the caller must then not touch the owner again.
+  [[nodiscard]] bool Deliver(bool onMainThread, std::function<void()> delivery) const {
     if (!onMainThread) {
+      const std::weak_ptr<const int> owner = alive_;
       RunGuarded(delivery);
-      return;
+      return !owner.expired();
     }
     Utility::ThreadUtility::ExecuteOnMainThread(
         [owner = std::weak_ptr<const int>(alive_), delivery = std::move(delivery)] {
           if (owner.lock()) RunGuarded(delivery);
         });
+    return true;
   }
 
  private:

@@ -202,16 +202,17 @@ void FileDownloadRequest::OnProgress(int percentage) {
   const float progress = static_cast<float>(percentage) / 100.0f;
   downloadProgress_.store(progress);
   const bool toMain = DispatchEventsInMainThread();
-  dispatch_.Deliver(toMain, [this] { DownloadProgressChanged.Raise(); });
-  dispatch_.Deliver(toMain, [this, progress] { DownloadProgressChangedTo.Raise(progress); });
+  if (!dispatch_.Deliver(toMain, [this] { DownloadProgressChanged.Raise(); })) return;
+  (void)dispatch_.Deliver(toMain, [this, progress] { DownloadProgressChangedTo.Raise(progress); });
 }
 
 void FileDownloadRequest::Succeed() {
   statusCode_.store(FileDownloaderStatusCode::Success);
   completed_.store(true);
+  // A handler may destroy the request: nothing touches it after that.
   const bool toMain = DispatchEventsInMainThread();
-  dispatch_.Deliver(toMain, [this] { Succeded.Raise(); });
-  dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
+  if (!dispatch_.Deliver(toMain, [this] { Succeded.Raise(); })) return;
+  (void)dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
 }
 
 void FileDownloadRequest::FailRequest(std::string errorMessage, int statusCode) {
@@ -223,8 +224,8 @@ void FileDownloadRequest::FailRequest(std::string errorMessage, int statusCode) 
                                                                     : statusCode);
   completed_.store(true);
   const bool toMain = DispatchEventsInMainThread();
-  dispatch_.Deliver(toMain, [this] { Failed.Raise(); });
-  dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
+  if (!dispatch_.Deliver(toMain, [this] { Failed.Raise(); })) return;
+  (void)dispatch_.Deliver(toMain, [this] { Executed.Raise(); });
 }
 
 }  // namespace Halvorn::Web

@@ -168,8 +168,7 @@ void WebRequest::Send(Callback callback) {
   } catch (const std::system_error& e) {
     WebResponse response;
     response.message = std::string("Could not start the request: ") + e.what();
-    Finish(std::move(response), prepared->toMainThread);
-    inFlight_.store(false);
+    if (Finish(std::move(response), prepared->toMainThread)) inFlight_.store(false);
   }
 }
 
@@ -187,8 +186,7 @@ void WebRequest::Run(std::shared_ptr<const Prepared> prepared) {
     Log::Error("Unhandled exception with request (unknown)\nunknown exception");
     response = WebResponse();
   }
-  Finish(std::move(response), prepared->toMainThread);
-  inFlight_.store(false);
+  if (Finish(std::move(response), prepared->toMainThread)) inFlight_.store(false);
 }
 
 WebResponse WebRequest::Perform(const Prepared& prepared) {
@@ -256,7 +254,7 @@ WebResponse WebRequest::Perform(const Prepared& prepared) {
   return response;
 }
 
-void WebRequest::Finish(WebResponse response, bool toMainThread) {
+bool WebRequest::Finish(WebResponse response, bool toMainThread) {
   Callback callback;
   const bool success = response.success;
   {
@@ -264,10 +262,9 @@ void WebRequest::Finish(WebResponse response, bool toMainThread) {
     response_ = std::move(response);
     callback = std::exchange(callback_, nullptr);
   }
-  dispatch_.Deliver(toMainThread, [this, success] { (success ? Succeeded : Failed).Raise(); });
-  dispatch_.Deliver(toMainThread, [this] { Executed.Raise(); });
-  if (!callback) return;
-  dispatch_.Deliver(toMainThread, std::move(callback));
+  if (!dispatch_.Deliver(toMainThread, [this, success] { (success ? Succeeded : Failed).Raise(); })) return false;
+  if (!dispatch_.Deliver(toMainThread, [this] { Executed.Raise(); })) return false;
+  return !callback || dispatch_.Deliver(toMainThread, std::move(callback));
 }
 
 }  // namespace Halvorn::Web

@@ -2,8 +2,9 @@
 // One HTTP request sent on a worker thread; the answer arrives as a WebResponse through the
 // events Succeeded or Failed, then Executed, then the Send callback, either on the worker or
 // through the main-thread queue. Failures never throw once sent, except a controlled header whose
-// value does not parse. Destroying a request aborts it and waits for its worker; do not destroy
-// it from one of its own handlers on the worker thread.
+// value does not parse. Destroying a request aborts it and waits for its worker; a handler may
+// destroy its request (nothing runs on it afterwards), and events still queued for the main thread
+// are dropped.
 
 #include <atomic>
 #include <cstddef>
@@ -86,7 +87,8 @@ class WebRequest {
   struct Prepared;
   void Run(std::shared_ptr<const Prepared> prepared);
   WebResponse Perform(const Prepared& prepared);
-  void Finish(WebResponse response, bool toMainThread);
+  // False when a handler destroyed the request.
+  bool Finish(WebResponse response, bool toMainThread);
 
   std::string url_;
   std::shared_ptr<const IWebRequestPayload> payload_;
