@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/QuotedText.h"
+
 namespace App {
 namespace {
 
@@ -11,6 +13,9 @@ bool ParseWhole(std::string_view text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end;
 }
+
+// The next argument is another option, not a value ("-" alone may be a value).
+bool IsOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
 }  // namespace
 
@@ -35,25 +40,28 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
       } else if (name == "--help" || name == "-h") {
         options.help = true;
       } else {
-        return fail("unknown option '" + std::string(args[i]) + "'");
+        return fail("unknown option " + Engine::QuotedInput(args[i]));
       }
       continue;
     }
     std::string_view value;
     if (inlineValue) {
       value = *inlineValue;
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && !IsOption(args[i + 1])) {
       value = args[++i];
+    } else if (i + 1 < args.size()) {
+      return fail(std::string(name) + " needs a value, got the option " + Engine::QuotedInput(args[i + 1]) +
+                  " (write " + std::string(name) + "=VALUE for a value that starts with '-')");
     } else {
       return fail(std::string(name) + " needs a value");
     }
 
     if (name == "--frames") {
       if (!ParseWhole(value, options.frames) || options.frames < 1)
-        return fail("--frames needs a whole number of frames from 1, got '" + std::string(value) + "'");
+        return fail("--frames needs a whole number of frames from 1, got " + Engine::QuotedInput(value));
     } else if (name == "--seed") {
       std::uint64_t seed = 0;
-      if (!ParseWhole(value, seed)) return fail("--seed needs a whole number from 0, got '" + std::string(value) + "'");
+      if (!ParseWhole(value, seed)) return fail("--seed needs a whole number from 0, got " + Engine::QuotedInput(value));
       options.seed = seed;
     } else if (value.empty()) {
       return fail(std::string(name) + " needs a non-empty path");

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/QuotedText.h"
+
 namespace Engine {
 namespace {
 
@@ -33,23 +35,23 @@ std::string ParseEvent(std::span<const std::string_view> words, InputEvent& even
       {"down", InputEventType::PointerDown}, {"move", InputEventType::PointerMove}, {"up", InputEventType::PointerUp}};
   for (const auto& [name, type] : kPointerActions) {
     if (action != name) continue;
-    if (words.size() != 4) return "'" + std::string(action) + "' needs a pointer id, x and y";
+    if (words.size() != 4) return QuotedInput(action) + " needs a pointer id, x and y";
     int id = 0;
     float x = 0, y = 0;
-    if (!ParseNumber(words[1], id) || id < 0) return "bad pointer id '" + std::string(words[1]) + "'";
-    if (!ParseNumber(words[2], x) || !std::isfinite(x)) return "bad x '" + std::string(words[2]) + "'";
-    if (!ParseNumber(words[3], y) || !std::isfinite(y)) return "bad y '" + std::string(words[3]) + "'";
+    if (!ParseNumber(words[1], id) || id < 0) return "bad pointer id " + QuotedInput(words[1]);
+    if (!ParseNumber(words[2], x) || !std::isfinite(x)) return "bad x " + QuotedInput(words[2]);
+    if (!ParseNumber(words[3], y) || !std::isfinite(y)) return "bad y " + QuotedInput(words[3]);
     event = InputEvent::Pointer(type, id, {x, y});
     return {};
   }
   if (action == "key-down" || action == "key-up") {
-    if (words.size() != 2) return "'" + std::string(action) + "' needs one key name";
+    if (words.size() != 2) return QuotedInput(action) + " needs one key name";
     const auto key = KeyCodeFromName(words[1]);
-    if (!key) return "unknown key '" + std::string(words[1]) + "'";
+    if (!key) return "unknown key " + QuotedInput(words[1]);
     event = InputEvent::Key(action == "key-down" ? InputEventType::KeyDown : InputEventType::KeyUp, *key);
     return {};
   }
-  return "unknown action '" + std::string(action) + "'";
+  return "unknown action " + QuotedInput(action);
 }
 
 }  // namespace
@@ -73,7 +75,9 @@ std::span<const ScriptedInputEvent> InputScript::EventsAt(std::int64_t frame) co
 }
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
-  InputScript script;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // Gathered first and ordered once, so that any order of lines costs the same.
+  std::vector<ScriptedInputEvent> events;
   int lineNumber = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -88,7 +92,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
     std::int64_t frame = 0;
     if (!ParseNumber(words[0], frame) || frame < 1) {
-      error = where + "frame must be a whole number from 1, got '" + std::string(words[0]) + "'";
+      error = where + "frame must be a whole number from 1, got " + QuotedInput(words[0]);
       return std::nullopt;
     }
     if (words.size() < 2) {
@@ -100,9 +104,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       error = where + problem;
       return std::nullopt;
     }
-    script.Add(frame, event);
+    events.push_back({frame, event});
   }
-  return script;
+  return InputScript(std::move(events));
 }
 
 }  // namespace Engine

@@ -31,18 +31,26 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
 }
 
 TEST(LaunchOptions, BadArgumentsAreNamed) {
-  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+  std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "0"}, "--frames needs a whole number of frames from 1, got '0'"},
-      {{"--frames", "-5"}, "--frames needs a whole number of frames from 1, got '-5'"},
+      {{"--frames=-5"}, "--frames needs a whole number of frames from 1, got '-5'"},
       {{"--frames=12x"}, "--frames needs a whole number of frames from 1, got '12x'"},
-      {{"--seed", "-1"}, "--seed needs a whole number from 0, got '-1'"},
+      {{"--seed=-1"}, "--seed needs a whole number from 0, got '-1'"},
+      // A value that is itself an option is refused, not taken as the value.
+      {{"--data-dir", "--headless"},
+       "--data-dir needs a value, got the option '--headless' (write --data-dir=VALUE for a value that starts with "
+       "'-')"},
+      {{"--seed", "-1"}, "--seed needs a value, got the option '-1' (write --seed=VALUE for a value that starts with '-')"},
       {{"--seed="}, "--seed needs a whole number from 0, got ''"},
       {{"--data-dir", ""}, "--data-dir needs a non-empty path"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"run"}, "unknown option 'run'"},
   };
+  // Input shown back is cut at 80 characters, with control characters escaped.
+  const std::string hostile = "--\x1b[2J\n" + std::string(100, 'x');
+  cases.push_back({{hostile}, "unknown option '--\\x1B[2J\\n" + std::string(73, 'x') + "'..."});
   for (const auto& [args, message] : cases) {
     const auto parse = Parse(args);
     EXPECT_FALSE(parse.options) << message;

@@ -109,6 +109,18 @@ TEST(InputScript, ParsesEventsInFrameOrder) {
   EXPECT_TRUE(script->EventsAt(11).empty());
 }
 
+TEST(InputScript, AByteOrderMarkIsSkippedAndAnyLineOrderParsesInOneSort) {
+  std::string text = "\xEF\xBB\xBF";
+  constexpr int kLines = 400000;
+  for (int frame = kLines; frame >= 1; --frame) text += std::to_string(frame) + " key-down back\n";
+  std::string error;
+  const auto script = InputScript::Parse(text, error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->Events().size(), static_cast<std::size_t>(kLines));
+  EXPECT_EQ(script->Events().front().frame, 1);
+  EXPECT_EQ(script->Events().back().frame, kLines);
+}
+
 TEST(InputScript, MalformedLineNamesTheLineAndTheProblem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"0 down 0 1 1", "line 1: frame must be a whole number from 1, got '0'"},
@@ -121,6 +133,8 @@ TEST(InputScript, MalformedLineNamesTheLineAndTheProblem) {
       {"5 up 0 1 nan", "line 1: bad y 'nan'"},
       {"5 key-down Hyper", "line 1: unknown key 'Hyper'"},
       {"5 key-up", "line 1: 'key-up' needs one key name"},
+      // Input shown back is cut at 80 characters, with control characters escaped.
+      {"5 \x1b[2J" + std::string(100, 'a'), "line 1: unknown action '\\x1B[2J" + std::string(76, 'a') + "'..."},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
