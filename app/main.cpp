@@ -6,8 +6,12 @@
 
 #include "app/launch/GameRun.h"
 #include "app/launch/LaunchOptions.h"
+#include "engine/platform/StandardStreams.h"
+#include "engine/platform/StopSignals.h"
 
 int main(int argc, char** argv) {
+  Engine::KeepStandardStreamsOpen();
+  Engine::StopSignals::Install();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const App::LaunchParse parse = App::ParseLaunchOptions(args);
   if (!parse.options) {

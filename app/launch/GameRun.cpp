@@ -9,6 +9,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
+#include "engine/files/FolderLock.h"
 #include "engine/files/ContentFolder.h"
 #include "engine/files/FileRead.h"
 #include "engine/input/InputScript.h"
@@ -81,9 +82,27 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   overrides.dataDir = options.dataDir;
   overrides.contentDir = options.contentDir;
   const Engine::ApplicationPaths paths = Engine::ResolveApplicationPaths(overrides, Engine::PathEnvironment::Current());
+  if (paths.persistentDataPath.empty()) {
+    err << "velmora: no home folder is known (HOME is not set to an absolute path) to keep the data in; pass "
+           "--data-dir DIR\n";
+    return kExitUsage;
+  }
   if (!Engine::CreateWritableFolders(paths)) {
     err << "velmora: cannot use the data folder '" << paths.persistentDataPath.string() << "'\n";
     return kExitUsage;
+  }
+  // A stale second instance would write its old data over the newer data of the first.
+  bool inUse = false;
+  std::string lockError;
+  const auto instanceLock = Engine::FolderLock::Acquire(paths.persistentDataPath, inUse, lockError);
+  if (!instanceLock) {
+    if (inUse) {
+      err << "velmora: another instance of the program is using the data folder '" << paths.persistentDataPath.string()
+          << "'; quit it first, or pass another --data-dir\n";
+    } else {
+      err << "velmora: cannot use the data folder '" << paths.persistentDataPath.string() << "': " << lockError << "\n";
+    }
+    return kExitFailure;
   }
   Engine::Paths::Set(paths);
   Engine::Preferences::SetStore(Engine::Preferences::OpenInFolder(paths.persistentDataPath));
@@ -147,12 +166,23 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.
   Halvorn::Log::Create();
+  // The start's answer: a failed start, or one without the data service, ends the run unsaved.
+  std::optional<bool> started;
+  bool withoutDataService = false;
+  Engine::ScopedConnection startSucceeded = Core::InitializationSucceeded.Connect([&] {
+    withoutDataService = Core::Data() == nullptr;
+    started = !withoutDataService;
+  });
+  Engine::ScopedConnection startFailed = Core::InitializationFailed.Connect([&] { started = false; });
+  // From the data service's start on, a stop signal quits in order, with the quit-time save.
+  Engine::StopSignals::DeferToOrderlyQuit();
   Core::EnsureCreated();
   if (!Core::IsInitialized() && !Core::IsInitializing()) Core::Initialize();
 
   Engine::StopSignalHost host(window.get());
   Engine::LoopSettings settings;
   settings.frameLimit = options.frames;
+  settings.endCondition = [&] { return started == false; };
   Engine::MainLoop loop(scenes, clock, settings, &host);
   loop.SetInputScript(std::move(script));
 
@@ -160,7 +190,17 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
       << ", first scene " << kBootSceneName << " (" << bootObjects
       << (bootObjects == 1 ? " root object" : " root objects") << "), data in " << paths.persistentDataPath.string() << "\n"
       << std::flush;
-  const std::int64_t frames = loop.Run();
+  const std::int64_t frames = started == false ? 0 : loop.Run();
+  if (started == false) {
+    window.reset();
+    if (withoutDataService) {
+      err << "velmora: the framework started without its data service (the configured type is missing or is not a "
+             "data service); nothing was saved\n";
+    } else {
+      err << "velmora: the framework did not start; nothing was saved\n";
+    }
+    return kExitFailure;
+  }
   const bool saved = Engine::Preferences::Store().Save();
   window.reset();
   out << "velmora: ran " << frames << " frames\n" << std::flush;

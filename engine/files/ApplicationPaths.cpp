@@ -18,15 +18,15 @@ std::optional<std::filesystem::path> AbsoluteVariable(const PathEnvironment& env
   return path;
 }
 
+// Empty without a usable home: a folder everyone shares (as under /tmp) would let another user
+// read or replace the player's data.
 std::filesystem::path UserFolder(const PathEnvironment& environment, const char* xdgVariable,
                                  const std::filesystem::path& underHome) {
   if (auto base = AbsoluteVariable(environment, xdgVariable)) return *base / kApplicationFolderName;
   if (auto home = AbsoluteVariable(environment, "HOME")) return *home / underHome / kApplicationFolderName;
-  std::error_code error;
-  auto temp = std::filesystem::temp_directory_path(error);
-  if (error) temp = "/tmp";
-  Diagnostics::Warning("No home folder is known; using " + temp.string() + " for application data");
-  return temp / kApplicationFolderName / underHome.filename();
+  Diagnostics::Error("No home folder is known (HOME is not set to an absolute path); there is no folder for "
+                     "application data");
+  return {};
 }
 
 std::filesystem::path FindContent(const PathEnvironment& environment) {

@@ -36,7 +36,8 @@ struct PathEnvironment {
 
 inline constexpr const char* kApplicationFolderName = "velmora";
 
-// Persistent data: the override, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora. Cache:
+// Persistent data: the override, else $XDG_DATA_HOME/velmora, else ~/.local/share/velmora, else
+// (no usable home) empty, which start-up refuses. Cache:
 // the override, else a "Cache" folder inside an overridden data folder (a run given its own data
 // folder touches nothing of the user's), else $XDG_CACHE_HOME/velmora or ~/.cache/velmora.
 // Content: the override, else an "assets" folder beside the executable or above it, else the

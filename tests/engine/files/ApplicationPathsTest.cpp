@@ -56,12 +56,13 @@ TEST(ApplicationPaths, WritableFoldersFollowOverridesThenXdgThenHome) {
   }
 }
 
-TEST(ApplicationPaths, WithoutAHomeTheTemporaryFolderServesWithAWarning) {
+// A folder everyone shares would let another user read or replace the player's data.
+TEST(ApplicationPaths, WithoutAHomeNoSharedFolderIsChosen) {
   Halvorn::Testing::CapturedDiagnostics diagnostics;
   const auto paths = Engine::ResolveApplicationPaths({}, Environment({}));
-  EXPECT_TRUE(paths.persistentDataPath.is_absolute());
-  EXPECT_NE(paths.persistentDataPath, paths.temporaryCachePath);
-  EXPECT_GE(diagnostics.Count(Engine::Severity::Warning), 1);
+  EXPECT_TRUE(paths.persistentDataPath.empty());
+  EXPECT_TRUE(paths.temporaryCachePath.empty());
+  EXPECT_GE(diagnostics.Errors(), 1);
 }
 
 TEST(ApplicationPaths, ContentIsFoundAboveTheExecutableElseBuiltIn) {
