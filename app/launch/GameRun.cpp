@@ -22,6 +22,8 @@
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/resources/DataAsset.h"
+#include "engine/resources/ImageData.h"
 #include "engine/scene/ContentScenes.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneTypes.h"
@@ -138,6 +140,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();
+  Engine::RegisterDataAssetTypes();
+  Engine::RegisterImageDataKind();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
   if (!scenes.LoadScene(kBootSceneName)) {

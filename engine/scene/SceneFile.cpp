@@ -32,6 +32,21 @@ bool SceneFileReader::BuildScene(std::string_view fileName, std::string_view tex
   return false;
 }
 
+std::shared_ptr<void> SceneFileReader::ReadAsset(std::string_view fileName, std::string_view text,
+                                                 const TypeInfo& expected, const TypeInfo*& made, std::string& error) {
+  SceneFileBuild build(prefabs_, limits_);
+  try {
+    std::shared_ptr<void> object = build.BuildAsset(fileName, text, expected, made);
+    build.Resolve();
+    return object;
+  } catch (const BuildError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    error = std::string(fileName) + ": " + e.what();
+  }
+  return nullptr;
+}
+
 GameObject* SceneFileReader::InstantiatePrefab(std::string_view resourcePath, Transform* parent, std::string& error) {
   SceneFileBuild build(prefabs_, limits_);
   GameObject* root = nullptr;

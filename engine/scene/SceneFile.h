@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ namespace Engine {
 
 class GameObject;
 class Transform;
+class TypeInfo;
 
 inline constexpr int kSceneFileVersion = 1;
 
@@ -63,6 +65,11 @@ class SceneFileReader {
   // A new instance of a prefab, in the active scene or under `parent`; its creation callbacks run
   // once it is complete. Null, with the reason in `error`, when it cannot be built.
   GameObject* InstantiatePrefab(std::string_view resourcePath, Transform* parent, std::string& error);
+  // Reads a data asset file, {"format": "asset", "version": 1, "type": "Game.CarConfig",
+  // "fields": {...}}, into a new object of its type, which must be `expected` or derive from it
+  // (`made` is set to it), with its resource references resolved. Null with the reason.
+  std::shared_ptr<void> ReadAsset(std::string_view fileName, std::string_view text, const TypeInfo& expected,
+                                  const TypeInfo*& made, std::string& error);
 
  private:
   PrefabTextSource prefabs_;

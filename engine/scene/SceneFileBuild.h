@@ -38,6 +38,10 @@ class SceneFileBuild {
   // Builds a prefab instance held inactive; the caller activates it as `active` says once its
   // references are resolved. Throws BuildError.
   GameObject& BuildPrefab(std::string_view resourcePath, Transform* parent, bool& active);
+  // Reads a data asset file into a new object of its type, which must be `expected` or derive
+  // from it; `made` is that type. Throws BuildError.
+  std::shared_ptr<void> BuildAsset(std::string_view fileName, std::string_view text, const TypeInfo& expected,
+                                   const TypeInfo*& made);
   // Resolves every reference, binding and resource reference, then asks each built component to
   // validate itself; throws BuildError.
   void Resolve();

@@ -55,6 +55,28 @@ void SceneFileBuild::CheckMembers(const JsonValue& entry, std::initializer_list<
   }
 }
 
+std::shared_ptr<void> SceneFileBuild::BuildAsset(std::string_view fileName, std::string_view text,
+                                                 const TypeInfo& expected, const TypeInfo*& made) {
+  frames_.push_back({std::string(fileName), {}});
+  CountBytes(text.size(), nullptr);
+  documents_.push_back(ParseDocument(text, "asset"));
+  const JsonValue& doc = documents_.back();
+  CheckMembers(doc, {"format", "version", "type", "fields"});
+  const JsonValue& typeName = Member(doc, "type");
+  if (!typeName.IsString()) Fail(typeName, "a data asset needs a \"type\" name");
+  const TypeInfo* type = Types::FindIncludingFormerNames(typeName.AsString());
+  if (!type) Fail(typeName, "unknown data asset type '" + typeName.AsString() + "'");
+  if (!type->IsAssignableTo(expected))
+    Fail(typeName, "the asset is a " + type->DisplayName() + ", not a " + expected.DisplayName());
+  if (!type->CanCreate()) Fail(typeName, "'" + type->DisplayName() + "' cannot be created");
+  std::shared_ptr<void> object = type->CreateInstance();
+  if (!object) Fail(typeName, "'" + type->DisplayName() + "' could not be created");
+  if (const JsonValue* fields = doc.Find("fields")) ReadFields(*type, object.get(), *fields, scopes_.emplace_back());
+  frames_.pop_back();
+  made = type;
+  return object;
+}
+
 JsonValue SceneFileBuild::ParseDocument(std::string_view text, std::string_view format) {
   JsonParseResult parsed = ParseJson(text, limits_.json);
   if (!parsed.value) throw BuildError(Here() + ": " + parsed.error);
