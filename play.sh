@@ -3,7 +3,7 @@
 # off screen when SDL_VIDEODRIVER=offscreen is set or --screenshot is given (SDL's offscreen
 # driver with software GL: no X server needed); otherwise, or with --headless, runs headless. The
 # program itself falls back to headless when no video driver starts.
-# Arguments: --headless, --frames N, --data-dir DIR, --seed N
+# Arguments: --headless, --frames N, --data-dir DIR, --seed N, --input-script FILE, --screenshot FILE
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh

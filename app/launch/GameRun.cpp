@@ -18,7 +18,13 @@
 #include "engine/math/Random.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/platform/SdlDeviceInfo.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -125,7 +131,26 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     if (!window) err << "velmora: no window (" << error << "); running headless\n";
   }
   const bool headless = window == nullptr;
+  if (headless && !options.screenshot.empty()) {
+    err << "velmora: --screenshot needs a window, and this run is headless (try SDL_VIDEODRIVER=offscreen)\n";
+    return kExitUsage;
+  }
   Engine::Application::SetHeadless(headless);
+  // The window's GL device draws; a headless run, or a window without usable GL, records on the
+  // null device.
+  std::unique_ptr<Engine::RenderDevice> device;
+  Engine::GlRenderDevice* glDevice = nullptr;
+  if (window) {
+    std::string error;
+    auto gl = Engine::GlRenderDevice::Create(window->DrawableWidth(), window->DrawableHeight(), error);
+    if (gl) {
+      glDevice = gl.get();
+      device = std::move(gl);
+    } else {
+      err << "velmora: the window cannot draw (" << error << "); it shows its clear colour only\n";
+    }
+  }
+  if (!device) device = std::make_unique<Engine::NullRenderDevice>(Engine::Screen::Width(), Engine::Screen::Height());
   Engine::Device::SetInfo(std::make_shared<Engine::SdlDeviceInfo>());
   // Headless runs keep the recording opener: addresses are logged, not opened.
   if (!headless) Engine::Device::SetUrlOpener(std::make_shared<Engine::XdgUrlOpener>());
@@ -136,12 +161,14 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
 
   Engine::SceneManager scenes;
+  auto render = std::make_unique<Engine::RenderSystem>(scenes, *device);
   Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();
   Engine::RegisterDataAssetTypes();
   Engine::RegisterImageDataKind();
+  Engine::RegisterRenderTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
   if (!scenes.LoadScene(kBootSceneName)) {
@@ -206,6 +233,28 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     return kExitFailure;
   }
   const bool saved = Engine::Preferences::Store().Save();
+  bool pictured = true;
+  if (!options.screenshot.empty()) {
+    // The scene as the last frame left it, drawn once more and read back before it is shown.
+    render->RenderFrame();
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    if (!glDevice) {
+      error = "the window cannot draw";
+    } else if (!window->ReadPixels(rgba)) {
+      error = "the window's pixels could not be read";
+    } else {
+      Engine::WritePng(options.screenshot.string(), window->DrawableWidth(), window->DrawableHeight(), rgba, error);
+    }
+    pictured = error.empty();
+    if (pictured)
+      out << "velmora: picture saved to " << options.screenshot.string() << "\n";
+    else
+      err << "velmora: no picture saved to " << options.screenshot.string() << ": " << error << "\n";
+  }
+  // GL objects go before the context that holds them.
+  render.reset();
+  device.reset();
   window.reset();
   out << "velmora: ran " << frames << " frames\n" << std::flush;
   if (!saved) {
@@ -218,7 +267,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     }
     return kExitFailure;
   }
-  return kExitOk;
+  return pictured ? kExitOk : kExitFailure;
 }
 
 }  // namespace App

@@ -32,7 +32,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
         name = name.substr(0, eq);
       }
     }
-    const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" || name == "--input-script";
+    const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" || name == "--input-script" ||
+                            name == "--screenshot";
     if (!takesValue) {
       if (inlineValue) return fail(std::string(name) + " takes no value");
       if (name == "--headless") {
@@ -67,6 +68,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
       return fail(std::string(name) + " needs a non-empty path");
     } else if (name == "--data-dir") {
       options.dataDir = std::filesystem::path(value);
+    } else if (name == "--screenshot") {
+      options.screenshot = std::filesystem::path(value);
     } else {
       options.inputScript = std::filesystem::path(value);
     }
@@ -82,6 +85,7 @@ std::string UsageText(std::string_view program) {
          "  --data-dir DIR       keep persistent data in DIR instead of the user's data folder\n"
          "  --seed N             seed for random choices, for repeatable runs\n"
          "  --input-script FILE  replay the input events listed in FILE\n"
+         "  --screenshot FILE    save the window's picture after the last frame as a PNG\n"
          "  --help               show this text\n";
 }
 

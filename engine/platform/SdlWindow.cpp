@@ -55,6 +55,7 @@ SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowSettings& se
   focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   vsyncActive_ = SDL_GL_GetSwapInterval() != 0;
   lastPresent_ = SDL_GetPerformanceCounter();
+  DrawFrame();  // the first frame starts cleared, as the later ones do after each present
 }
 
 SdlWindow::~SdlWindow() {
@@ -213,8 +214,9 @@ void SdlWindow::Render() {
     SDL_Delay(16);
     return;
   }
-  DrawFrame();
+  // The frame was drawn in the render phase, over the clear that followed the previous present.
   Present();
+  DrawFrame();
 }
 
 void SdlWindow::DrawFrame() {

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context, high-DPI aware, resizable, cleared
-// and presented each frame (drawing comes later). It turns SDL's events into the loop's input
+// The desktop window: SDL2 with an OpenGL 3.3 core context, high-DPI aware, resizable, presented
+// each frame and then cleared to its colour for the next, so what the render phase draws is shown
+// and a frame without cameras shows the clear colour. It turns SDL's events into the loop's input
 // events and application notices. Positions are reported in drawable pixels, origin bottom-left.
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class SdlWindow final : public IPlatformHost {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void PollEvents(PlatformEvents& events) override;
-  // DrawFrame, then Present.
+  // Present, then DrawFrame for the next frame.
   void Render() override;
   void DrawFrame();
   void Present();

@@ -12,13 +12,15 @@ LaunchParse Parse(std::vector<std::string_view> args) { return ParseLaunchOption
 
 TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
   const auto parse =
-      Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script", "drag.txt"});
+      Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script", "drag.txt",
+             "--screenshot=shot.png"});
   ASSERT_TRUE(parse.options) << parse.error;
   EXPECT_TRUE(parse.options->headless);
   EXPECT_EQ(parse.options->frames, 300);
   EXPECT_EQ(parse.options->dataDir, "/tmp/run");
   EXPECT_EQ(parse.options->seed, 42u);
   EXPECT_EQ(parse.options->inputScript, "drag.txt");
+  EXPECT_EQ(parse.options->screenshot, "shot.png");
   EXPECT_FALSE(parse.options->help);
 
   const auto defaults = Parse({});
