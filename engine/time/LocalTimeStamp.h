@@ -5,8 +5,12 @@
 #include <chrono>
 #include <string>
 
+#include "engine/time/DateTime.h"
+
 namespace Engine {
 
 std::string LocalTimeStamp(std::chrono::system_clock::time_point instant = std::chrono::system_clock::now());
+// The same text for a local date and time, such as Time::Now() from the injectable wall clock.
+std::string LocalTimeStamp(const DateTime& local);
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -47,6 +48,7 @@ class LocalHttpServer {
           sink.done();
           return true;
         }
+        dripBytesSent_ += 4;
         return sink.write("drip", 4);
       });
     });
@@ -82,6 +84,8 @@ class LocalHttpServer {
 
   int Port() const { return port_; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // How many bytes /drip has handed to the connection so far.
+  std::size_t DripBytesSent() const { return dripBytesSent_.load(); }
 
  private:
   // True once the server is shutting down.
@@ -91,6 +95,7 @@ class LocalHttpServer {
     return release_.wait_for(lock, bound, [this] { return released_; });
   }
 
+  std::atomic<std::size_t> dripBytesSent_{0};
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/time/LocalTimeStamp.h"
+#include "engine/time/Time.h"
 #include "framework/core/files/FileUtility.h"
 #include "framework/core/hostix/Application.h"
 #include "framework/core/logging/Log.h"
@@ -15,7 +16,7 @@ using Utility::TargetDirectory;
 
 std::string FreeDumpPath(std::string_view containerClassName) {
   const std::string stem =
-      std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" + Engine::LocalTimeStamp();
+      std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" + Engine::LocalTimeStamp(Engine::Time::Now());
   std::string path = stem + ".txt";
   for (int counter = 2; FileUtility::FileExists(path, TargetDirectory::PersistentDataPath); ++counter)
     path = stem + "_" + std::to_string(counter) + ".txt";

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a copy of stored data that could not be read, so that nothing unreadable is lost: the
 // text goes to "DataContainerDump/<ContainerClass>_<local time>_<milliseconds>.txt" in the
-// persistent-data folder. The name holds no ':' and a name already used gets a counter, so dumps
-// made within one second never overwrite each other.
+// persistent-data folder, the time read from the engine's wall clock. The name holds no ':' and a
+// name already used gets a counter, so dumps made at the same moment never overwrite each other.
 
 #include <string>
 #include <string_view>

@@ -195,10 +195,15 @@ TEST_F(WebRequestTest, AbortEndsARequestInFlight) {
   WebRequest request(server_.Url("/drip"));
   std::promise<void> done;
   request.Send([&] { done.set_value(); });
+  // Bounded only so that a broken build cannot hang.
+  for (int i = 0; i < 30000 && server_.DripBytesSent() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(server_.DripBytesSent(), 0u) << "the transfer never began";
   request.Abort();
   done.get_future().wait();
+  // Left alone, the drip ends with a complete response; aborted in the middle, it fails.
   EXPECT_FALSE(request.Response()->success);
-  EXPECT_EQ(request.Response()->code, 0);
+  EXPECT_LT(request.Response()->Text().value_or("").size(), 2000u);
 }
 
 }  // namespace

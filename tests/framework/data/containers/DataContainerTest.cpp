@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "framework/data/containers/DataContainerUtility.h"
 #include "framework/data/containers/DictionaryDataContainer.h"
 #include "framework/data/containers/StringSerializedDataContainer.h"
@@ -158,7 +162,12 @@ TEST_F(DataContainerTest, CorruptedChunkFailsTheLoadDumpsOnceAndIsKept) {
   EXPECT_TRUE(SaveAll(*local, Mixed()));
 }
 
-TEST_F(DataContainerTest, DumpsWithinOneSecondGetTheirOwnFiles) {
+TEST_F(DataContainerTest, DumpsAtTheSameMomentGetTheirOwnFiles) {
+  // Every dump reads the same instant, so their names differ only by the counter.
+  Engine::Time::SetWallClock(std::make_shared<Engine::FixedWallClock>(Engine::DateTime(638400000000000000)));
+  struct RestoreClock {
+    ~RestoreClock() { Engine::Time::SetWallClock(nullptr); }
+  } restoreClock;
   auto internal = Container("Internal");
   store_->SetString("dict_formatter_meta_-1", "a;b;c");
   store_->SetString("a", "{broken");
@@ -175,6 +184,11 @@ TEST_F(DataContainerTest, DumpsWithinOneSecondGetTheirOwnFiles) {
   EXPECT_EQ(loaded.at("a"), nullptr);
   EXPECT_EQ(Read<std::int32_t>(loaded, "b"), 3);
   EXPECT_EQ(loaded.at("c"), nullptr);
+  std::vector<std::string> names;
+  for (const auto& dump : Dumps()) names.push_back(dump.filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "_2.txt");
 }
 
 TEST_F(DataContainerTest, MissingValuesAndEmptyStoreAreNotCorruption) {
