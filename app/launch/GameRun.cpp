@@ -21,10 +21,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/MaterialFile.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -168,6 +170,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterSceneTypes();
   Engine::RegisterDataAssetTypes();
   Engine::RegisterImageDataKind();
+  Engine::RegisterTexture2DKind();
+  Engine::RegisterMaterialKind();
   Engine::RegisterRenderTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 namespace Engine {
 
@@ -56,6 +57,7 @@ GlRenderDevice::GlRenderDevice(int width, int height) : width_(width), height_(h
 GlRenderDevice::~GlRenderDevice() {
   for (auto& [id, mesh] : meshes_) FreeMesh(mesh);
   for (auto& [id, target] : targets_) FreeTarget(target);
+  for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.id);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   programs_.Destroy();
 }
@@ -127,6 +129,63 @@ GlRenderDevice::GpuMesh& GlRenderDevice::Upload(const Mesh& mesh) {
   return gpu;
 }
 
+namespace {
+
+void SetSampling(const Texture& texture, bool mipmaps) {
+  GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+  switch (texture.GetFilterMode()) {
+    case FilterMode::Point:
+      minFilter = mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+      magFilter = GL_NEAREST;
+      break;
+    case FilterMode::Bilinear:
+      minFilter = mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+      break;
+    case FilterMode::Trilinear:
+      minFilter = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+      break;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  const GLint wrap = texture.WrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                     : texture.WrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                                     : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace
+
+unsigned GlRenderDevice::Sampled(const Texture* texture) {
+  if (const auto* target = dynamic_cast<const RenderTexture*>(texture); target && target->IsCreated()) {
+    // Only storage drawn this frame or before, never a freed or stale framebuffer.
+    const auto found = targets_.find(target->Id());
+    if (found != targets_.end() && found->second.complete && found->second.version == target->Version())
+      return found->second.color;
+    return whiteTexture_;
+  }
+  const auto* image = dynamic_cast<const Texture2D*>(texture);
+  if (!image) return whiteTexture_;
+  GpuTexture& gpu = textures_[image->Id()];
+  gpu.lastUsed = frame_;
+  if (gpu.version == image->Version()) return gpu.id;
+  if (!gpu.id) glGenTextures(1, &gpu.id);
+  glBindTexture(GL_TEXTURE_2D, gpu.id);
+  // Kept top row first; GL's first row is the bottom one, where v is 0.
+  const auto row = static_cast<std::size_t>(image->Width()) * 4;
+  const auto height = static_cast<std::size_t>(image->Height());
+  std::vector<std::uint8_t> bottomUp(image->Pixels().size());
+  for (std::size_t y = 0; y < height; ++y)
+    std::copy_n(image->Pixels().begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
+                bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (image->MipMaps()) glGenerateMipmap(GL_TEXTURE_2D);
+  SetSampling(*image, image->MipMaps());
+  gpu.version = image->Version();
+  return gpu.id;
+}
+
 GlRenderDevice::GpuTarget* GlRenderDevice::Target(RenderTexture& texture) {
   GpuTarget& t = targets_[texture.Id()];
   t.lastUsed = frame_;
@@ -141,14 +200,7 @@ GlRenderDevice::GpuTarget* GlRenderDevice::Target(RenderTexture& texture) {
   const bool half = texture.Format() == RenderTextureFormat::ARGBHalf;
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(ColorFormat(texture)), t.width, t.height, 0, GL_RGBA,
                half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-  const GLint filter = texture.GetFilterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  const GLint wrap = texture.WrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
-                     : texture.WrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
-                                                                      : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  SetSampling(texture, false);
   glGenFramebuffers(1, &t.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -245,12 +297,7 @@ void GlRenderDevice::Draw(const DrawCall& draw) {
   glUniform1i(p.lit, kind == ShaderKind::Lit ? 1 : 0);
   glUniform1i(p.useVertexColor, kind == ShaderKind::Sprite || kind == ShaderKind::UI ? 1 : 0);
   glUniform1i(p.distanceField, kind == ShaderKind::DistanceFieldText ? 1 : 0);
-  GLuint texture = whiteTexture_;
-  if (auto* target = dynamic_cast<RenderTexture*>(m.MainTexture().get()); target && target->IsCreated()) {
-    const auto found = targets_.find(target->Id());
-    if (found != targets_.end() && found->second.complete && found->second.version == target->Version())
-      texture = found->second.color;
-  }
+  const GLuint texture = Sampled(m.MainTexture().get());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   switch (m.Blend()) {
@@ -298,6 +345,14 @@ void GlRenderDevice::Collect() {
     if (frame_ - it->second.lastUsed > kUnusedFrames) {
       FreeMesh(it->second);
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
     } else {
       ++it;
     }

@@ -54,7 +54,14 @@ class GlRenderDevice final : public RenderDevice {
     std::int64_t lastUsed = 0;
   };
 
+  struct GpuTexture {
+    unsigned id = 0;
+    std::uint64_t version = ~0ull;
+    std::int64_t lastUsed = 0;
+  };
+
   GlRenderDevice(int width, int height);
+  unsigned Sampled(const Texture* texture);
   GpuMesh& Upload(const Mesh& mesh);
   GpuTarget* Target(RenderTexture& texture);
   void FreeMesh(GpuMesh& mesh);
@@ -67,6 +74,7 @@ class GlRenderDevice final : public RenderDevice {
   unsigned whiteTexture_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
   GpuTarget* passTarget_ = nullptr;
   CameraPass pass_;
   std::int64_t frame_ = 0;

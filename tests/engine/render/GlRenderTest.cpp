@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/render/GlScene.h"
 
 namespace {
@@ -110,6 +111,47 @@ TEST_F(GlRender, ACameraDrawsIntoATextureThatAQuadShows) {
   texture->Release();
   Draw();
   EXPECT_FALSE(Device().ReadPixels(*texture, inside));
+}
+
+TEST_F(GlRender, AMaterialCopysOffsetScrollsItsQuadWhileTheSharedMaterialsUsersStay) {
+  // Stripes four texels wide, black then white, across sixteen texels.
+  auto stripes = std::make_shared<Engine::Texture2D>(16, 1, false, "stripes");
+  stripes->SetFilterMode(Engine::FilterMode::Point);
+  for (int x = 0; x < 16; ++x) {
+    const float v = (x / 4) % 2 == 0 ? 0.0f : 1.0f;
+    stripes->SetPixel(x, 0, {v, v, v, 1});
+  }
+  stripes->Apply();
+  Engine::Camera& eye = Scene().AddCamera("Eye", {0, 0, -1}, 0, {1, 0, 0, 1});
+  eye.SetOrthographic(true);
+  eye.SetOrthographicSize(0.5f);  // the view is 1 m square: each quad below fills half of it
+  auto shared = RenderScene::Unlit("striped", {1, 1, 1, 1});
+  shared->SetMainTexture(stripes);
+  Engine::MeshRenderer& left = Scene().AddPrimitive("left", PrimitiveType::Quad, {-0.25f, 0, 0}, shared);
+  Engine::MeshRenderer& right = Scene().AddPrimitive("right", PrimitiveType::Quad, {0.25f, 0, 0}, shared);
+  left.GetTransform().SetLocalScale({0.5f, 1, 1});
+  right.GetTransform().SetLocalScale({0.5f, 1, 1});
+  // Each quad is 32 pixels wide, eight pixels a stripe; sample the middle of each stripe.
+  auto row = [&](int first) {
+    std::string seen;
+    for (int stripe = 0; stripe < 4; ++stripe) seen += At(first + stripe * 8 + 4, kSize / 2).r > 128 ? 'W' : 'B';
+    return seen;
+  };
+  Draw();
+  EXPECT_EQ(row(0), "BWBW");
+  EXPECT_EQ(row(32), "BWBW");
+
+  left.Material()->SetMainTextureOffset({0.25f, 0});  // one stripe along
+  Draw();
+  EXPECT_EQ(row(0), "WBWB");
+  EXPECT_EQ(row(32), "BWBW");
+  EXPECT_EQ(shared->MainTextureOffset(), Engine::Vector2(0, 0));
+
+  // New pixels reach the device once applied.
+  for (int x = 0; x < 16; ++x) stripes->SetPixel(x, 0, {1, 1, 1, 1});
+  stripes->Apply();
+  Draw();
+  EXPECT_EQ(row(32), "WWWW");
 }
 
 TEST_F(GlRender, DrawsTheSameListAsTheNullDevice) {
