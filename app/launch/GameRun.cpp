@@ -17,6 +17,7 @@
 #include "engine/loop/MainLoop.h"
 #include "engine/math/Random.h"
 #include "engine/motion/MotionSystem.h"
+#include "engine/motion/MotionTypes.h"
 #include "engine/platform/SdlDeviceInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
@@ -168,6 +169,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();
+  Engine::RegisterMotionTypes();
   Engine::RegisterDataAssetTypes();
   Engine::RegisterImageDataKind();
   Engine::RegisterTexture2DKind();

@@ -4,8 +4,10 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/EventBindings.h"
+#include "engine/scene/FileForm.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/resources/AssetRef.h"
@@ -114,6 +116,15 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
       Fail(value, field + " of type '" + type.DisplayName() + "' cannot be read from a file");
   }
 
+  if (const FileForm* form = type.GetAttribute<FileForm>()) {
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool read = form->read(address, value, error, warnings);
+    for (const std::string& warning : warnings)
+      Diagnostics::Warning(Here() + ": " + field + ": " + warning + " (" + value.Where() + ")");
+    if (!read) Fail(value, field + ": " + error);
+    return;
+  }
   if (const HandleType* handle = type.GetAttribute<HandleType>()) {
     if (value.IsNull()) return;
     expect(value.IsString(), "the id of an object");
