@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/GltfMesh.h"
 #include "engine/render/MaterialFile.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngFile.h"
@@ -174,6 +175,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterImageDataKind();
   Engine::RegisterTexture2DKind();
   Engine::RegisterMaterialKind();
+  Engine::RegisterGltfMeshKind();
   Engine::RegisterRenderTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
