@@ -37,6 +37,7 @@
 #include "engine/scene/ContentScenes.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/text/FontResources.h"
 #include "engine/time/Clock.h"
 #include "framework/core/hostix/Application.h"
 #include "framework/core/config/ConfigToolsTypes.h"
@@ -50,6 +51,7 @@
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/data/DataTypes.h"
+#include "framework/localization/LocalizationTypes.h"
 
 namespace App {
 namespace {
@@ -176,6 +178,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterTexture2DKind();
   Engine::RegisterMaterialKind();
   Engine::RegisterGltfMeshKind();
+  Engine::RegisterFontKinds();
   Engine::RegisterRenderTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
@@ -201,6 +204,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Config::RegisterConfigToolsTypes();
   Halvorn::FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
   Halvorn::Data::RegisterDataTypes();
+  Halvorn::Localization::RegisterLocalizationTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.

@@ -114,6 +114,13 @@ class IDataService : public virtual ICoreService, public Engine::EventSource<IDa
                     : std::make_shared<SmartProperty<T>>(defaultValue);
   }
 
+  // GetProperty<std::string>(key, defaultValue, dataContainerKey) for callers that cannot include
+  // the registry's definition (other services).
+  virtual std::shared_ptr<SmartProperty<std::string>> GetTextProperty(std::string_view, const std::string& defaultValue,
+                                                                      const ContainerKey&) {
+    return std::make_shared<SmartProperty<std::string>>(defaultValue);
+  }
+
   template <class Registry = Properties>
   [[deprecated(
       "RemoveProperty is obsolete and will be removed in the future. It is not working as intended. Try "

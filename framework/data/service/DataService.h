@@ -48,6 +48,10 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
   std::string DefaultCloudContainerKey() const override;
   std::string InternalContainerKey() const override;
   bool IsContainerInitialized(std::string_view containerKey) const override;
+  std::shared_ptr<SmartProperty<std::string>> GetTextProperty(std::string_view key, const std::string& defaultValue,
+                                                              const ContainerKey& dataContainerKey) override {
+    return GetProperty<std::string>(key, defaultValue, dataContainerKey);
+  }
   bool IsContainerInitializing(std::string_view containerKey) const override;
   using IDataService::InitializeDataContainer;
   void InitializeDataContainer(const std::string& containerKey, Callback callback) override;
