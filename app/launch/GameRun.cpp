@@ -34,6 +34,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/resources/DataAsset.h"
 #include "engine/resources/ImageData.h"
+#include "engine/resources/Prefab.h"
 #include "engine/scene/ContentScenes.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneTypes.h"
@@ -175,6 +176,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterMotionTypes();
   Engine::RegisterDataAssetTypes();
   Engine::RegisterImageDataKind();
+  Engine::RegisterPrefabKind();
   Engine::RegisterTexture2DKind();
   Engine::RegisterMaterialKind();
   Engine::RegisterGltfMeshKind();

@@ -67,7 +67,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
   std::string error;
   auto fail = [&](std::string message) -> std::shared_ptr<void> {
     if (errorOut) *errorOut = std::move(message);
-    else Diagnostics::Error("Resources: " + message);
+    else ReportFailure(message);
     return nullptr;
   };
   State& s = Current();
@@ -80,19 +80,28 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     s.cache.erase(it);
   }
 
-  std::vector<IResourceSource*> sources{&Content()};
-  for (const auto& source : s.sources) sources.push_back(source.get());
-  for (IResourceSource* source : sources) {
-    std::optional<ResourceFile> file = source->Find(path, kind->second.extensions, kMaxFileBytes, error);
-    if (!error.empty()) return fail(error);
-    if (!file) continue;
-    std::shared_ptr<void> made = MakeErased(type, *file, error);
-    if (!made) return fail(error);
-    s.cache[key] = made;
-    return made;
-  }
-  return fail("there is no " + kind->second.name + " '" + std::string(path) + "'");
+  const std::string kindName = kind->second.name;
+  std::optional<ResourceFile> file = FindFile(path, kind->second.extensions, error);
+  if (!error.empty()) return fail(error);
+  if (!file) return fail("there is no " + kindName + " '" + std::string(path) + "'");
+  std::shared_ptr<void> made = MakeErased(type, *file, error);
+  if (!made) return fail(error);
+  s.cache[key] = made;
+  return made;
 }
+
+std::optional<ResourceFile> Resources::FindFile(std::string_view path, std::span<const std::string> extensions,
+                                                std::string& error) {
+  std::vector<IResourceSource*> sources{&Content()};
+  for (const auto& source : Current().sources) sources.push_back(source.get());
+  for (IResourceSource* source : sources) {
+    std::optional<ResourceFile> file = source->Find(path, extensions, kMaxFileBytes, error);
+    if (file || !error.empty()) return file;
+  }
+  return std::nullopt;
+}
+
+void Resources::ReportFailure(const std::string& error) { Diagnostics::Error("Resources: " + error); }
 
 void Resources::AddSource(std::shared_ptr<IResourceSource> source) {
   if (source) Current().sources.push_back(std::move(source));

@@ -10,18 +10,28 @@
 // are two resources of two kinds. While someone holds a resource, loading its path again gives the
 // same object; the cache holds it weakly, so what nobody holds is freed and made anew next time.
 // Files larger than 64 MiB are refused unread. Main thread only.
+//
+// Prefabs are a kind too (see Prefab.h): Load<GameObject>("Prefabs/Car") gives the prefab's
+// template, kept out of the scenes, and Load<Wheel>("Prefabs/Car") for a component type gives the
+// first Wheel of that template (none, with an error, when it has none); both share the one
+// template of the path. LoadAsync gives a request that is done in a later frame (ResourceRequest.h).
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/resources/ResourceSource.h"
 
 namespace Engine {
+
+class Component;
+template <typename T>
+class ResourceRequest;
 
 template <typename T>
 struct ResourceKind {
@@ -52,13 +62,21 @@ class Resources {
   // Null, reported through Diagnostics, when it cannot be loaded.
   template <typename T>
   static std::shared_ptr<T> Load(std::string_view path) {
-    return std::static_pointer_cast<T>(LoadErased(typeid(T), path, nullptr));
+    return LoadTyped<T>(path, nullptr);
   }
   // The same, with the reason in `error` instead of a report.
   template <typename T>
   static std::shared_ptr<T> Load(std::string_view path, std::string& error) {
-    return std::static_pointer_cast<T>(LoadErased(typeid(T), path, &error));
+    return LoadTyped<T>(path, &error);
   }
+  // Loads in the first frame after this one (see ResourceRequest.h); needs the scene system.
+  template <typename T>
+  static std::shared_ptr<ResourceRequest<T>> LoadAsync(std::string_view path);
+
+  // The file of `path` with the first of `extensions` found in the sources, in their order;
+  // nullopt when there is none, with `error` set when one exists but cannot be read.
+  static std::optional<ResourceFile> FindFile(std::string_view path, std::span<const std::string> extensions,
+                                              std::string& error);
 
   // Sources after the content folder, asked in the order added.
   static void AddSource(std::shared_ptr<IResourceSource> source);
@@ -79,6 +97,21 @@ class Resources {
                              ErasedLoad load);
   static bool IsRegisteredErased(std::type_index type);
   static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path, std::string* error);
+  static void ReportFailure(const std::string& error);
+  // A component of the prefab template at `path` for which `pick` gives an address (Prefab.cpp).
+  static std::shared_ptr<void> LoadPrefabComponent(std::string_view path, void* (*pick)(Component&),
+                                                   std::type_index type, std::string* error);
+  template <typename T, typename C>
+  static void* PickComponent(C& component) {
+    return static_cast<void*>(dynamic_cast<T*>(&component));
+  }
+  template <typename T>
+  static std::shared_ptr<T> LoadTyped(std::string_view path, std::string* error) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return std::static_pointer_cast<T>(LoadPrefabComponent(path, &PickComponent<T, Component>, typeid(T), error));
+    else
+      return std::static_pointer_cast<T>(LoadErased(typeid(T), path, error));
+  }
 };
 
 }  // namespace Engine

@@ -22,6 +22,10 @@ SceneManager::~SceneManager() {
   // Final callbacks for everything still alive, while the whole world is still in place.
   for (SceneRecord* record : std::vector<SceneRecord*>(loaded_)) UnloadRecord(*record);
   if (persistent_) UnloadRecord(*persistent_);
+  if (templates_) {
+    for (GameObject* root : templates_->roots) MarkForDestroy(*root);
+    for (GameObject* root : std::vector<GameObject*>(templates_->roots)) DestroyHierarchyNow(*root);
+  }
   ProcessDestroyQueues();
   FreeBuried();
   objects_.clear();

@@ -25,6 +25,7 @@
 // system: the most recently constructed one that is still alive.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ class SceneManager final : public IFrameSystem {
                                          bool firstOnly) const;
   std::vector<GameObject*> AllRoots() const;
   std::size_t ObjectCount() const { return objects_.size(); }
+  // Runs `build` with the objects it makes going to a scene of their own that is never loaded:
+  // templates (prefabs loaded as resources) get no callbacks, no lookup finds them and no load
+  // unloads them; they go, as any object does, through Destroy.
+  GameObject* BuildTemplate(const std::function<GameObject*()>& build);
 
   // --- Engine systems
   // The slots of the frame where engine systems run (see FrameSlots.h).
@@ -163,6 +168,7 @@ class SceneManager final : public IFrameSystem {
   std::vector<SceneRecord*> loaded_;
   SceneRecord* active_ = nullptr;
   SceneRecord* persistent_ = nullptr;
+  SceneRecord* templates_ = nullptr;
   SceneRecord* buildTarget_ = nullptr;
   int nextHandle_ = 1;
   bool firstLoadDone_ = false;

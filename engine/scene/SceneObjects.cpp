@@ -39,6 +39,21 @@ GameObject& SceneManager::CreateGameObject(std::string name, std::unique_ptr<Tra
   return NewObject(std::move(name), *target, nullptr, std::move(transform));
 }
 
+GameObject* SceneManager::BuildTemplate(const std::function<GameObject*()>& build) {
+  if (!templates_) templates_ = &NewRecord("Templates", "", false);
+  SceneRecord* outerTarget = buildTarget_;
+  buildTarget_ = templates_;
+  GameObject* made = nullptr;
+  try {
+    made = build();
+  } catch (...) {
+    buildTarget_ = outerTarget;
+    throw;
+  }
+  buildTarget_ = outerTarget;
+  return made;
+}
+
 void SceneManager::CopyInto(const GameObject& source, GameObject& target, CloneMap& clones) {
   clones[&source] = &target;
   clones[source.transform_] = target.transform_;
