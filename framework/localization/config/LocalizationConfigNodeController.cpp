@@ -48,10 +48,18 @@ bool LocalizationConfigNodeController::Lookup(std::string_view key, const ILangu
     stringValue = DebugInfo() ? "language is null / " + std::string(key) : std::string(key);
     return false;
   }
-  if (const auto translations = TranslationsOf(*language)) {
-    if (const auto property = translations->GetProperty(key)) {
-      stringValue = property->Value();
-      return true;
+  if (localizationPropertyTree_) {
+    // The hot path looks entries up in place, without taking shared ownership of them.
+    const std::string child = LanguageToConfigString(language->Name());
+    if (const PropertyTree::PropertyTreePtr* translations = localizationPropertyTree_->PropertyTrees().Find(child)) {
+      if (const PropertyTree::PropertyPtr* property = (*translations)->Properties().Find(key)) {
+        stringValue = (*property)->Value();
+        return true;
+      }
+      if (const auto property = (*translations)->GetProperty(key)) {  // a "/" path
+        stringValue = property->Value();
+        return true;
+      }
     }
   }
   Log::WarningFormat("Key '{0}' not found in localization data for '{1}'", key, language->Name());
