@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/CaseNames.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,6 +38,9 @@ struct Case {
   int code;
   const char* line;  // on its own line of the output
 };
+
+std::string CaseName(const Case& c) { return c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class StartFailureRunTest : public ::testing::TestWithParam<Case> {};
 
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DataServiceTypeOfAnotherService", WithDataServiceType("Halvorn.Hostix.SceneBehaviourHostService"), 1,
              "velmora: the framework started without its data service (the configured type is missing or is not a "
              "data service); nothing was saved"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    Halvorn::Testing::NameOfCase{});
 
 }  // namespace
 }  // namespace App

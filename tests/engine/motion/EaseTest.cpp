@@ -7,6 +7,7 @@
 
 #include "engine/motion/AnimationCurve.h"
 #include "engine/motion/Ease.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ struct EaseCase {
   Ease ease;
   std::array<float, 5> at;  // t = 0, 0.25, 0.5, 0.75, 1
 };
+
+std::string CaseName(const EaseCase& c) { return c.name; }
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 
 class EaseFormulas : public testing::TestWithParam<EaseCase> {};
 
@@ -64,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{"InBounce", Ease::InBounce, {0, 0.02734375f, 0.234375f, 0.5273438f, 1}},
                     EaseCase{"OutBounce", Ease::OutBounce, {0, 0.4726562f, 0.765625f, 0.9726562f, 1}},
                     EaseCase{"InOutBounce", Ease::InOutBounce, {0, 0.1171875f, 0.5f, 0.8828125f, 1}}),
-    [](const testing::TestParamInfo<EaseCase>& info) { return info.param.name; });
+    Halvorn::Testing::NameOfCase{});
 
 TEST(Eases, ClampProgressOutsideZeroToOne) {
   EXPECT_EQ(Engine::Evaluate(Ease::InOutSine, -3), 0);

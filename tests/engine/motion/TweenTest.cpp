@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "tests/engine/motion/MotionFixture.h"
 #include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -111,6 +112,9 @@ struct LoopCase {
   bool active;
 };
 
+std::string CaseName(const LoopCase& c) { return c.name; }
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenLoops : public TweenTest, public testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoops, RunTheirLoopsThenStop) {
@@ -127,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, TweenLoops,
                                          LoopCase{"RestartBeginsAgain", 3, LoopType::Restart, 1.25f, 0.25f, true},
                                          LoopCase{"RestartThriceEndsAtTheEnd", 3, LoopType::Restart, 5, 1, false},
                                          LoopCase{"ForEverKeepsGoing", -1, LoopType::Yoyo, 100.25f, 0.25f, true}),
-                         [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+                         Halvorn::Testing::NameOfCase{});
 
 TEST_F(TweenTest, ZeroLengthLoopsForEverTakeOneAdvanceEach) {
   Tween t = ValueTo(1, 0).SetLoops(-1, LoopType::Yoyo);

@@ -12,6 +12,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStorage.h"
 #include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/FaultySqliteFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -83,6 +84,9 @@ struct Fault {
   bool fileKeptAsItWas;        // byte for byte
   bool damagedCopyKept;
 };
+
+std::string CaseName(const Fault& c) { return c.name; }
+void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 
 class FaultAtOpenOrLoad : public UnreadableStore, public ::testing::WithParamInterface<Fault> {};
 
@@ -194,7 +198,7 @@ const Fault kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultAtOpenOrLoad, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
+                         Halvorn::Testing::NameOfCase{});
 
 TEST_F(UnreadableStore, ATransientReadErrorAtOpenIsRetried) {
   Seed(File());

@@ -11,6 +11,7 @@
 
 #include "engine/text/Bidi.h"
 #include "engine/text/Utf8.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ struct LineCase {
   std::string visual;
 };
 
+std::string CaseName(const LineCase& c) { return c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class BidiLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(BidiLineTest, ConvertsToVisualOrder) { EXPECT_EQ(Bidi::LogicalToVisual(GetParam().logical), GetParam().visual); }
@@ -79,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"HebrewWithBracketMirrored", "\xD7\x90(\xD7\x91", "\xD7\x91)\xD7\x90"},
                       // Invalid bytes come out as U+FFFD, a neutral, so the line stays as it was.
                       LineCase{"InvalidUtf8Replaced", "a\xFF" "b", "a\xEF\xBF\xBD" "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Halvorn::Testing::NameOfCase{});
 
 // The conformance table of the Unicode character database: each line gives code points, the
 // paragraph direction, the resolved levels and the visual order of the characters that remain.

@@ -6,6 +6,7 @@
 #include "engine/text/FontAssetFile.h"
 #include "tests/engine/text/TextFixtures.h"
 #include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ struct BadCase {
   const char* error;
 };
 
+std::string CaseName(const BadCase& c) { return c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class FontAssetFileErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(FontAssetFileErrorTest, NamesTheFileAndTheDefaultFontServes) {
@@ -69,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"face": "fonts/DejaVuSans", "sprites": {"sprites": [{"x": -1}]}})", "\"x\""},
                       BadCase{"FallbacksNotAList", R"({"face": "fonts/DejaVuSans", "fallbacks": "x"})",
                               "\"fallbacks\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Halvorn::Testing::NameOfCase{});
 
 TEST(FontAssetFileTest, AFallbackThatFailsIsLeftOutWithAnError) {
   Halvorn::Testing::CapturedDiagnostics diagnostics;

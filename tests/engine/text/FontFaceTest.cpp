@@ -7,6 +7,7 @@
 
 #include "engine/text/FontFace.h"
 #include "tests/engine/text/TextFixtures.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ struct CharacterCase {
   bool present;
 };
 
+std::string CaseName(const CharacterCase& c) { return c.name; }
+void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
+
 class FontHasCharacterTest : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(FontHasCharacterTest, ThroughFaceAndFallbacks) {
@@ -67,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontHasCharacterTest,
                                            CharacterCase{"ArabicPresentationForm", U'\uFEB3', true},
                                            CharacterCase{"CjkThroughFallback", U'\u4E2D', true},
                                            CharacterCase{"PrivateUse", U'\uE000', false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Halvorn::Testing::NameOfCase{});
 
 TEST(FontFaceTest, CjkComesFromTheFallbackFace) {
   const auto font = Engine::Testing::MakeFont();

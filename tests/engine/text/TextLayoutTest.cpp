@@ -7,6 +7,7 @@
 #include "engine/text/TextLayout.h"
 #include "tests/engine/text/TextFixtures.h"
 #include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ struct AlignmentCase {
   float vertical;    // 0 bottom, 0.5 middle, 1 top
 };
 
+std::string CaseName(const AlignmentCase& c) { return c.name; }
+void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignmentTest : public TextLayoutTest, public ::testing::WithParamInterface<AlignmentCase> {};
 
 TEST_P(TextAlignmentTest, PlacesTheTextInTheRectangle) {
@@ -130,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignmentTest,
                                            AlignmentCase{"LowerLeft", TextAnchor::LowerLeft, 0, 0},
                                            AlignmentCase{"LowerCenter", TextAnchor::LowerCenter, 0.5f, 0},
                                            AlignmentCase{"LowerRight", TextAnchor::LowerRight, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Halvorn::Testing::NameOfCase{});
 
 TEST_F(TextLayoutTest, LineSpacingScalesTheDistanceBetweenBaselines) {
   auto settings = Settings();
@@ -279,6 +283,9 @@ struct UntrustedCase {
   int characters;
 };
 
+std::string CaseName(const UntrustedCase& c) { return c.name; }
+void PrintTo(const UntrustedCase& c, std::ostream* os) { *os << c.name; }
+
 class UntrustedTextTest : public TextLayoutTest, public ::testing::WithParamInterface<UntrustedCase> {};
 
 TEST_P(UntrustedTextTest, LaysOutAsWritten) {
@@ -295,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UntrustedTextTest,
                                            UntrustedCase{"MalformedColour", "<color=#12>a</color>", 20},
                                            UntrustedCase{"CrossedTagsKeepTheLaterOneAsText", "<b><i>a</b></i>", 8},
                                            UntrustedCase{"UnfinishedBracket", "a<b", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         Halvorn::Testing::NameOfCase{});
 
 TEST_F(TextLayoutTest, AnyLengthLaysOutButAtMostTheGlyphLimitIsShown) {
   Halvorn::Testing::CapturedDiagnostics diagnostics;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Utf8.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -9,6 +10,9 @@ struct DecodeCase {
   std::string bytes;
   std::u32string characters;
 };
+
+std::string CaseName(const DecodeCase& c) { return c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -24,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
                       DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
                       DecodeCase{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Halvorn::Testing::NameOfCase{});
 
 TEST(Utf8Test, EncodeRoundTripsAndRefusesSurrogates) {
   const std::u32string text = U"a\u00E9\u4E2D\U0001F600";

@@ -17,6 +17,7 @@
 #include "framework/core/threads/ThreadUtility.h"
 #include "framework/core/web/FileDownloadRequest.h"
 #include "framework/core/web/WebRequest.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace Halvorn::Web {
@@ -40,7 +41,8 @@ struct Case {
   bool onMainThread;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string CaseName(const Case& c) { return c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DeletedByItsHandler : public ::testing::TestWithParam<Case> {
  protected:
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, WebRequestDeletedByItsHandler,
                                            Case{"SucceededOnTheMainThread", "/file", "Succeeded", true},
                                            Case{"FailedOnTheMainThread", "/missing", "Failed", true},
                                            Case{"ExecutedOnTheMainThread", "/file", "Executed", true}),
-                         CaseName);
+                         Halvorn::Testing::NameOfCase{});
 
 class FileDownloadDeletedByItsHandler : public DeletedByItsHandler {};
 
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, FileDownloadDeletedByItsHandler,
                                            Case{"SucceededOnTheMainThread", "/file", "Succeded", true},
                                            Case{"FailedOnTheMainThread", "/missing", "Failed", true},
                                            Case{"ExecutedOnTheMainThread", "/missing", "Executed", true}),
-                         CaseName);
+                         Halvorn::Testing::NameOfCase{});
 
 TEST(RequestDestroyedWhileItsEventsWait, DropsThem) {
   ThreadUtility::ResetForTests();
