@@ -17,6 +17,7 @@
 #include "engine/scene/SceneSource.h"
 #include "engine/scene/SceneTypes.h"
 #include "tests/support/CapturedDiagnostics.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ struct MalformedCase {
   std::string reason;
 };
 
+std::string CaseName(const MalformedCase& c) { return c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 class MalformedForms : public MotionFileForms, public testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedForms, FailNamingFileObjectAndField) {
@@ -132,6 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "field 'gradient': colour key 0 \"color\""},
         MalformedCase{"GradientMode", R"({"gradient": {"mode": "Smooth"}})", "\"mode\" must be"},
         MalformedCase{"UnknownEase", R"({"ease": "Wobbly"})", "field 'ease'"}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+    Halvorn::Testing::NameOfCase{});
 
 }  // namespace
