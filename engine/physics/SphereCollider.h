@@ -1,0 +1,18 @@
+#pragma once
+// A sphere of `radius` metres (default 0.5) around `center`, scaled by the object's largest axis.
+
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+class SphereCollider final : public Collider {
+ public:
+  float Radius() const { return radius_; }
+  bool SetRadius(float radius);
+
+ private:
+  std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamicBody) const override;
+  float radius_ = 0.5f;
+};
+
+}  // namespace Engine
