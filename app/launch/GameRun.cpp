@@ -36,6 +36,9 @@
 #include "engine/resources/ImageData.h"
 #include "engine/resources/Prefab.h"
 #include "engine/scene/ContentScenes.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/text/FontResources.h"
@@ -183,6 +186,10 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterFontKinds();
   Engine::RegisterRenderTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
+  Engine::RegisterPhysicsTypes();
+  Engine::PhysicsSettings physicsSettings;
+  Engine::PhysicsSettings::Load(content, physicsSettings);  // a broken file is reported, the defaults kept
+  Engine::PhysicsWorld physics(scenes, physicsSettings);
   scenes.SetSceneSource(std::make_shared<Engine::FileSceneSource>(content));
   if (!scenes.LoadScene(kBootSceneName)) {
     err << "velmora: the first scene '" << kBootSceneName << "' could not be loaded from "

@@ -11,7 +11,10 @@ class BoxCollider final : public Collider {
   // Each side at least 0 and finite.
   bool SetSize(const Vector3& size);
 
+  bool Validate(std::string& problem) const override;
+
  private:
+  friend void RegisterPhysicsTypes();
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamicBody) const override;
   Vector3 size_ = Vector3::One();
 };

@@ -43,6 +43,7 @@ struct ColliderInternals {
   bool builtTrigger = false;
   int builtLayer = 0;
   std::uint32_t builtShapeVersion = ~0u;
+  std::uint64_t builtContent = 0;
   Vector3 builtScale{-1, -1, -1};
   std::uint64_t seenWorldStamp = ~0ull;
   // Latest change stamp of the transforms between the collider and its body, when placed.

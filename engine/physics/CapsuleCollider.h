@@ -15,7 +15,10 @@ class CapsuleCollider final : public Collider {
   int Direction() const { return direction_; }
   bool SetDirection(int axis);
 
+  bool Validate(std::string& problem) const override;
+
  private:
+  friend void RegisterPhysicsTypes();
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamicBody) const override;
   float radius_ = 0.5f;
   float height_ = 2;

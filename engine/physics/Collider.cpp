@@ -55,6 +55,20 @@ bool Collider::SetBounciness(float bounciness) {
   return true;
 }
 
+bool Collider::ValidSize(float value, const char* field, std::string& problem) {
+  if (std::isfinite(value) && value >= 0) return true;
+  problem = std::string("field '") + field + "' must be a finite number of at least 0";
+  return false;
+}
+
+bool Collider::Validate(std::string& problem) const {
+  if (!std::isfinite(center_.x) || !std::isfinite(center_.y) || !std::isfinite(center_.z)) {
+    problem = "field 'center' must be finite";
+    return false;
+  }
+  return ValidSize(friction_, "friction", problem) && ValidSize(bounciness_, "bounciness", problem);
+}
+
 void Collider::OnEnable() {
   if (PhysicsWorld* world = world_ ? world_ : PhysicsWorld::Current()) world->AddCollider(*this);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -35,6 +36,9 @@ class Collider : public Component {
   float Bounciness() const { return bounciness_; }
   bool SetBounciness(float bounciness);
 
+  // Scene-file check: finite centre, friction and bounciness of at least 0.
+  bool Validate(std::string& problem) const override;
+
   // The body this collider rides (on its object or the nearest above it), as of the last step.
   RigidBody* AttachedRigidbody() const { return body_; }
 
@@ -50,14 +54,19 @@ class Collider : public Component {
   // The shape's sizes changed: it is rebuilt before the next step.
   void ShapeChanged() { shapeVersion_++; }
   bool CheckSize(float value, const char* field) const;
+  // Sets `problem` naming the field when the value is not a finite number of at least 0.
+  static bool ValidSize(float value, const char* field, std::string& problem);
 
  private:
   friend class PhysicsWorld;
   friend class ContactTracker;
+  friend void RegisterPhysicsTypes();
 
   // A new shape at this world scale (absolute values); for a body's compound `forDynamicBody`
   // asks for a convex form.
   virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamicBody) const = 0;
+  // Moves on when what the shape is built from changes outside the collider (a mesh).
+  virtual std::uint64_t ContentVersion() const { return 0; }
 
   bool isTrigger_ = false;
   Vector3 center_;

@@ -23,6 +23,11 @@ bool BoxCollider::SetSize(const Vector3& size) {
   return true;
 }
 
+bool BoxCollider::Validate(std::string& problem) const {
+  return Collider::Validate(problem) && ValidSize(size_.x, "size", problem) && ValidSize(size_.y, "size", problem) &&
+         ValidSize(size_.z, "size", problem);
+}
+
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale, bool) const {
   const Vector3 half = Vector3::Scale(size_, scale) * 0.5f;
   auto shape = std::make_unique<btBoxShape>(ToBullet(half));
@@ -36,6 +41,10 @@ bool SphereCollider::SetRadius(float radius) {
   radius_ = radius;
   ShapeChanged();
   return true;
+}
+
+bool SphereCollider::Validate(std::string& problem) const {
+  return Collider::Validate(problem) && ValidSize(radius_, "radius", problem);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale, bool) const {
@@ -61,6 +70,14 @@ bool CapsuleCollider::SetDirection(int axis) {
   direction_ = axis;
   ShapeChanged();
   return true;
+}
+
+bool CapsuleCollider::Validate(std::string& problem) const {
+  if (!Collider::Validate(problem) || !ValidSize(radius_, "radius", problem) || !ValidSize(height_, "height", problem))
+    return false;
+  if (direction_ >= 0 && direction_ <= 2) return true;
+  problem = "field 'direction' must be 0 (X), 1 (Y) or 2 (Z)";
+  return false;
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scale, bool) const {

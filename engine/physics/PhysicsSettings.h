@@ -4,13 +4,24 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/LayerMask.h"
 
 namespace Engine {
 
+class ContentFolder;
+
 struct PhysicsSettings {
+  // Reads the settings file (format in PhysicsSettingsFile.cpp) into `out`; on any error `out`
+  // stays as it was and `error` says what and where.
+  static bool FromText(std::string_view text, PhysicsSettings& out, std::string& error);
+  // Reads "Settings/Physics" from the content folder: no file keeps `out` (true), a broken one is
+  // reported (false).
+  static bool Load(const ContentFolder& content, PhysicsSettings& out);
+
   Vector3 gravity{0, -9.81f, 0};  // m/s²
   bool queriesHitTriggers = true;
   bool interpolation = true;

@@ -38,6 +38,19 @@ RigidBody::~RigidBody() {
 
 std::unique_ptr<Component> RigidBody::Clone() const { return std::make_unique<RigidBody>(*this); }
 
+bool RigidBody::Validate(std::string& problem) const {
+  if (!(std::isfinite(mass_) && mass_ > 0)) problem = "field 'mass' must be a finite number above 0";
+  else if (!(std::isfinite(drag_) && drag_ >= 0)) problem = "field 'drag' must be a finite number of at least 0";
+  else if (!(std::isfinite(angularDrag_) && angularDrag_ >= 0))
+    problem = "field 'angularDrag' must be a finite number of at least 0";
+  else if (!(std::isfinite(maxAngularVelocity_) && maxAngularVelocity_ >= 0))
+    problem = "field 'maxAngularVelocity' must be a finite number of at least 0";
+  else if (!Finite(velocity_)) problem = "field 'velocity' must be finite";
+  else if (!Finite(angularVelocity_)) problem = "field 'angularVelocity' must be finite";
+  else return true;
+  return false;
+}
+
 bool RigidBody::CheckFinite(const Vector3& v, const char* what) const {
   if (Finite(v)) return true;
   Diagnostics::Error(std::string("Physics: ") + what + " of the body of '" + Name() +

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -121,6 +122,9 @@ class RigidBody final : public Component {
   void WakeUp() { asleep_ = false; }
   bool IsSleeping() const { return asleep_; }
 
+  // Scene-file check: a finite mass above 0, finite drags and cap of at least 0, finite velocities.
+  bool Validate(std::string& problem) const override;
+
   std::unique_ptr<Component> Clone() const override;
 
  protected:
@@ -131,6 +135,7 @@ class RigidBody final : public Component {
  private:
   friend class PhysicsWorld;
   friend class ContactTracker;
+  friend void RegisterPhysicsTypes();
 
   bool CheckFinite(const Vector3& v, const char* what) const;
   bool CheckFinite(const Quaternion& q, const char* what) const;

@@ -10,7 +10,10 @@ class SphereCollider final : public Collider {
   float Radius() const { return radius_; }
   bool SetRadius(float radius);
 
+  bool Validate(std::string& problem) const override;
+
  private:
+  friend void RegisterPhysicsTypes();
   std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool forDynamicBody) const override;
   float radius_ = 0.5f;
 };

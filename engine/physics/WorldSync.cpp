@@ -123,10 +123,11 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
   RigidBody* body = collider.body_;
   const Vector3 scale = Abs(collider.GetTransform().LossyScale());
   const bool dynamic = body && !body->isKinematic_;
-  if (!c.shape || c.builtShapeVersion != collider.shapeVersion_ || !(c.builtScale == scale) ||
+  if (!c.shape || c.builtShapeVersion != collider.shapeVersion_ || c.builtContent != collider.ContentVersion() || !(c.builtScale == scale) ||
       (c.builtBody != body) || c.builtTrigger != collider.isTrigger_) {
     c.shape = collider.MakeShape(scale, dynamic && !collider.isTrigger_);
     c.builtShapeVersion = collider.shapeVersion_;
+    c.builtContent = collider.ContentVersion();
     c.builtScale = scale;
   }
   c.builtBody = body;
@@ -168,7 +169,8 @@ void PhysicsWorld::SyncColliders() {
     const Transform& transform = collider.GetTransform();
     const std::uint64_t worldStamp = transform.WorldChangeStamp();
     bool replace = !c.placed || c.builtBody != collider.body_ || c.builtTrigger != collider.isTrigger_ ||
-                   c.builtShapeVersion != collider.shapeVersion_ || c.builtLayer != collider.GetGameObject().Layer();
+                   c.builtShapeVersion != collider.shapeVersion_ || c.builtContent != collider.ContentVersion() ||
+                   c.builtLayer != collider.GetGameObject().Layer();
     if (!replace && worldStamp != c.seenWorldStamp) {
       c.seenWorldStamp = worldStamp;
       if (!(Abs(transform.LossyScale()) == c.builtScale)) {

@@ -1,0 +1,129 @@
+// The same scripted scene gives the same final state, bit for bit, in fresh worlds, in a child
+// process and at any frame rate: forces come from a fixed-step component and the record is taken
+// after exactly 500 steps.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::RigidBody;
+using Engine::Vector3;
+using Halvorn::Testing::PhysicsScene;
+
+constexpr int kSteps = 500;
+
+struct Fnv {
+  std::uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const Vector3& v) { Add(&v, sizeof v); }
+  void Add(const std::string& s) { Add(s.data(), s.size()); }
+};
+
+// Pushes every body by a pattern of its step count; after the 500th step it hashes the bodies and
+// the contact events seen so far, once.
+struct Script : Engine::Component {
+  std::vector<RigidBody*> bodies;
+  Fnv events;
+  int steps = 0;
+  std::uint64_t result = 0;
+  bool done = false;
+  void FixedUpdate() override {
+    if (done) return;
+    if (steps == kSteps) {
+      Fnv state = events;
+      for (RigidBody* body : bodies) {
+        state.Add(body->Position());
+        const Engine::Quaternion q = body->Rotation();
+        state.Add(&q, sizeof q);
+        state.Add(body->Velocity());
+        state.Add(body->AngularVelocity());
+      }
+      result = state.value;
+      done = true;
+      return;
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const float phase = static_cast<float>((steps + static_cast<int>(i) * 7) % 50) / 50.0f;
+      bodies[i]->AddForce({phase * 4 - 2, steps % 100 == 0 ? 80.0f : 0.0f, 2 - phase * 4});
+      if (steps % 60 == 0) bodies[i]->AddTorque({0, 1, phase}, Engine::ForceMode::Impulse);
+    }
+    ++steps;
+  }
+};
+
+struct EventTap : Engine::Component {
+  Script* script = nullptr;
+  void OnCollisionEnter(const Engine::Collision& c) override { Note("enter", c.gameObject->Name()); }
+  void OnCollisionExit(const Engine::Collision& c) override { Note("exit", c.gameObject->Name()); }
+  void OnTriggerEnter(Engine::Collider& other) override { Note("trigger", other.Name()); }
+  void Note(const char* kind, const std::string& other) {
+    if (script->done) return;
+    script->events.Add(std::to_string(script->steps) + kind + Name() + other);
+  }
+};
+
+std::uint64_t RunScene(double frameSeconds) {
+  PhysicsScene scene(frameSeconds);
+  PhysicsScene::Box("ground", {0, -0.5f, 0}, {30, 1, 30});
+  GameObject& pad = PhysicsScene::Box("pad", {0, 0.5f, 0}, {4, 1, 4});
+  pad.GetComponent<Engine::BoxCollider>()->SetTrigger(true);
+  Script& script = GameObject::Create("script").AddComponent<Script>();
+  for (int i = 0; i < 12; ++i) {
+    GameObject& object = GameObject::Create("body" + std::to_string(i));
+    object.GetTransform().SetPosition({static_cast<float>(i % 4) * 1.1f - 1.6f, 1 + static_cast<float>(i / 4) * 1.3f, 0});
+    if (i % 3 == 0)
+      object.AddComponent<Engine::SphereCollider>();
+    else
+      object.AddComponent<Engine::BoxCollider>();
+    script.bodies.push_back(&object.AddComponent<RigidBody>());
+    object.AddComponent<EventTap>().script = &script;
+  }
+  while (!script.done) scene.Run();
+  return script.result;
+}
+
+std::uint64_t RunInChild() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const std::uint64_t hash = RunScene(1.0 / 60);
+    const ssize_t written = write(pipeEnds[1], &hash, sizeof hash);
+    _exit(written == sizeof hash ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::uint64_t hash = 0;
+  const ssize_t got = read(pipeEnds[0], &hash, sizeof hash);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return got == sizeof hash && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? hash : 0;
+}
+
+TEST(Determinism, FiveHundredScriptedStepsEndInTheSameStateEverywhere) {
+  const std::uint64_t first = RunScene(1.0 / 60);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(RunScene(1.0 / 60), first) << "a second fresh world";
+  EXPECT_EQ(RunInChild(), first) << "a child process";
+  EXPECT_EQ(RunScene(1.0 / 30), first) << "30 fps";
+  EXPECT_EQ(RunScene(1.0 / 144), first) << "144 fps";
+}
+
+}  // namespace
