@@ -117,7 +117,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     Collect(camera, pass.projection * pass.view, t.Position(), t.Forward());
     Sort();
     for (const Item& item : items_) {
-      const DrawCall draw{item.renderer, item.mesh, item.subMesh, item.material, item.model};
+      const DrawCall draw{item.renderer, item.mesh, item.subMesh, item.material, *item.model};
       device_->Record(pass, draw);
       device_->Draw(draw);
     }
@@ -136,8 +136,7 @@ void RenderSystem::Collect(const Camera& camera, const glm::mat4& viewProjection
     if (!mask.Contains(renderer.GetGameObject().Layer())) return;
     const Mesh* mesh = renderer.DrawMesh();
     if (!mesh || mesh->VertexCount() == 0) return;
-    const glm::mat4 model = renderer.GetTransform().DrawMatrix();
-    const Bounds world = TransformBounds(mesh->Bounds(), model);
+    const Bounds& world = renderer.WorldBounds(*mesh, renderer.GetTransform().DrawMatrix());
     if (!BoxInside(planes, world)) return;
     const float depth = Vector3::Dot(world.center - eye, forward);
     const auto& materials = renderer.SharedMaterials();
@@ -145,7 +144,8 @@ void RenderSystem::Collect(const Camera& camera, const glm::mat4& viewProjection
     for (int s = 0; s < subMeshes; ++s) {
       const Material* material = materials[static_cast<std::size_t>(s)].get();
       if (!material || mesh->GetTriangles(s).empty()) continue;
-      items_.push_back({&renderer, mesh, material, s, material->RenderQueue(), renderer.SortingOrder(), depth, index++, model});
+      items_.push_back({&renderer, mesh, material, s, material->RenderQueue(), renderer.SortingOrder(), depth, index++,
+                        &renderer.CachedModel()});
     }
   });
 }

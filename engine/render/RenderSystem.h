@@ -58,7 +58,7 @@ class RenderSystem {
     int sortingOrder;
     float depth;  // along the camera's forward direction
     std::uint32_t index;
-    glm::mat4 model;
+    const glm::mat4* model;  // the renderer's own, in place for the pass
   };
   void Collect(const Camera& camera, const glm::mat4& viewProjection, const Vector3& eye, const Vector3& forward);
   void Sort();

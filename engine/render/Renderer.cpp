@@ -62,6 +62,16 @@ Bounds Renderer::Bounds() const {
   return TransformBounds(mesh->Bounds(), t.DrawMatrix());
 }
 
+const Bounds& Renderer::WorldBounds(const Engine::Mesh& mesh, const glm::mat4& model) const {
+  if (cache_.meshId != mesh.Id() || cache_.meshVersion != mesh.Version() || cache_.model != model) {
+    cache_.model = model;
+    cache_.meshId = mesh.Id();
+    cache_.meshVersion = mesh.Version();
+    cache_.world = TransformBounds(mesh.Bounds(), model);
+  }
+  return cache_.world;
+}
+
 Bounds TransformBounds(const Engine::Bounds& local, const glm::mat4& matrix) {
   // Centre moved by the matrix, extents by the absolute value of its linear part.
   const glm::vec4 centre = matrix * glm::vec4(local.center.Glm(), 1.0f);

@@ -4,8 +4,11 @@
 // own on first access, so changing those leaves every other user of the shared ones alone.
 // The render system lists enabled renderers of active objects; nothing walks the scenes.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
@@ -43,6 +46,10 @@ class Renderer : public Component {
   virtual const Engine::Mesh* DrawMesh() const = 0;
   // The world-space box around the drawn mesh; empty at the object's position without a mesh.
   Engine::Bounds Bounds() const;
+  // The world box of `mesh` under `model`, kept while neither changes (the render system asks
+  // each frame); the matrix stays in place until the next call.
+  const Engine::Bounds& WorldBounds(const Engine::Mesh& mesh, const glm::mat4& model) const;
+  const glm::mat4& CachedModel() const { return cache_.model; }
 
  protected:
   Renderer() = default;
@@ -52,11 +59,19 @@ class Renderer : public Component {
  private:
   void OwnSlot(std::size_t slot);
 
+  struct WorldCache {
+    glm::mat4 model{0.0f};
+    std::uint64_t meshId = 0;
+    std::uint64_t meshVersion = ~0ull;
+    Engine::Bounds world;
+  };
+
   std::vector<std::shared_ptr<Engine::Material>> materials_;
   std::vector<bool> owned_;  // per slot: a copy made for this renderer
   ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
   bool receiveShadows_ = true;
   int sortingOrder_ = 0;
+  mutable WorldCache cache_;
 };
 
 // The world box of a local box under a matrix: the box around its eight transformed corners.

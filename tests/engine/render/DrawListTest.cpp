@@ -124,6 +124,24 @@ TEST_F(DrawList, DrawsTheDrawOnlyPoseWhereThereIsOne) {
   EXPECT_EQ(Renderers(), (std::vector<std::string>{"Eye:car"}));
 }
 
+TEST_F(DrawList, CullingFollowsMovesAndMeshWriteBacks) {
+  scene.AddCamera("Eye", {0, 0, -10});
+  Engine::MeshRenderer& r = scene.AddPrimitive("box", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("c", {1, 1, 1, 1}));
+  scene.Run();
+  EXPECT_EQ(Renderers(), (std::vector<std::string>{"Eye:box"}));
+  device.ClearRecorded();
+  r.GetTransform().SetPosition({0, 0, -30});
+  scene.Run();
+  EXPECT_TRUE(device.Recorded().empty());
+  r.GetTransform().SetPosition({0, 0, 0});
+  Engine::Mesh* mesh = r.GetComponent<Engine::MeshFilter>()->Mesh();
+  std::vector<Vector3> far = mesh->Vertices();
+  for (Vector3& v : far) v.x += 500;
+  ASSERT_TRUE(mesh->SetVertices(far));
+  scene.Run();
+  EXPECT_TRUE(device.Recorded().empty());
+}
+
 // Keeps the fog each pass began with.
 struct FogSpy : Engine::RenderDevice {
   std::vector<Engine::FogSettings> fogs;
