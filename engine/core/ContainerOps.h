@@ -25,6 +25,8 @@ class ListOps {
   virtual void* Append(void* list) const = 0;
   // Grows with default elements or shrinks.
   virtual void Resize(void* list, std::size_t size) const = 0;
+  // Removes the element at `index`, moving later ones down; nothing when out of range.
+  virtual void Erase(void* list, std::size_t index) const = 0;
   virtual void Clear(void* list) const = 0;
 
  private:
@@ -62,6 +64,8 @@ class DictionaryOps {
   virtual void* Insert(void* dictionary, const void* key) const = 0;
   // Null when absent.
   virtual void* Find(void* dictionary, const void* key) const = 0;
+  // True when an entry was removed.
+  virtual bool Erase(void* dictionary, const void* key) const = 0;
   virtual void ForEach(const void* dictionary,
                        const std::function<void(const void* key, const void* value)>& visit) const = 0;
 

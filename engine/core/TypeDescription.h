@@ -72,6 +72,10 @@ class VectorOps final : public ListOps {
   }
   void* Append(void* list) const override { return &Get(list).emplace_back(); }
   void Resize(void* list, std::size_t size) const override { Get(list).resize(size); }
+  void Erase(void* list, std::size_t index) const override {
+    auto& l = Get(list);
+    if (index < l.size()) l.erase(l.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   void Clear(void* list) const override { Get(list).clear(); }
 
  private:
@@ -124,6 +128,9 @@ class MapOps final : public DictionaryOps {
     auto& map = *static_cast<M*>(dictionary);
     auto it = map.find(*static_cast<const Key*>(key));
     return it == map.end() ? nullptr : &it->second;
+  }
+  bool Erase(void* dictionary, const void* key) const override {
+    return static_cast<M*>(dictionary)->erase(*static_cast<const Key*>(key)) > 0;
   }
   void ForEach(const void* dictionary,
                const std::function<void(const void* key, const void* value)>& visit) const override {

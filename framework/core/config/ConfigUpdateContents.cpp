@@ -1,6 +1,7 @@
 // Writing a configuration patch into live objects, so that a node handed out stays the same
 // object across patches.
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -110,13 +111,15 @@ bool UpdateFields(void* object, const TypeInfo& type, const PropertyTree& patch)
   return true;
 }
 
-// The needed length is one more than the largest index the patch names.
+// The needed length is one more than the largest index the patch names; entries the patch removes
+// need no room.
 std::size_t NeededLength(const PropertyTree& patch) {
   std::size_t needed = 0;
   const auto consider = [&](std::string_view key) {
     if (const auto index = IndexOf(key)) needed = std::max(needed, *index + 1);
   };
-  for (const auto& entry : patch.Properties()) consider(entry.key);
+  for (const auto& entry : patch.Properties())
+    if (!IsRemoval(*entry.value)) consider(entry.key);
   for (const auto& entry : patch.PropertyTrees()) consider(entry.key);
   return needed;
 }
@@ -129,14 +132,26 @@ void UpdateElements(const PropertyTree& patch, const TypeInfo& element, At at) {
   }
   for (const auto& [key, property] : patch.Properties()) {
     const auto index = IndexOf(key);
+    if (IsRemoval(*property)) continue;
     if (void* slot = index ? at(*index) : nullptr) StoreValue(slot, element, *property, "array[" + key + "]");
   }
+}
+
+// The indices whose entries the patch removes, highest first, so that removing one leaves the
+// others where they are.
+std::vector<std::size_t> RemovedIndices(const PropertyTree& patch) {
+  std::vector<std::size_t> indices;
+  for (const auto& [key, property] : patch.Properties())
+    if (const auto index = IndexOf(key); index && IsRemoval(*property)) indices.push_back(*index);
+  std::sort(indices.rbegin(), indices.rend());
+  return indices;
 }
 
 bool UpdateList(void* list, const Engine::ListOps& ops, const PropertyTree& patch) {
   const std::size_t needed = NeededLength(patch);
   if (needed > ops.Size(list)) ops.Resize(list, needed);
   UpdateElements(patch, ops.Element(), [&](std::size_t i) { return ops.At(list, i); });
+  for (const std::size_t index : RemovedIndices(patch)) ops.Erase(list, index);
   return true;
 }
 
@@ -178,8 +193,13 @@ bool UpdateDictionary(void* dictionary, const TypeInfo& type, const PropertyTree
     }
   }
   for (const auto& [key, property] : patch.Properties()) {
-    if (const std::shared_ptr<void> converted = keyOf(key))
+    const std::shared_ptr<void> converted = keyOf(key);
+    if (!converted) continue;
+    if (IsRemoval(*property)) {
+      ops.Erase(dictionary, converted.get());
+    } else {
       StoreValue(ops.Insert(dictionary, converted.get()), ops.Value(), *property, "value");
+    }
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "framework/core/config/ConfigTypes.h"
 #include "framework/core/config/PluginsRemoteConfigHandler.h"
 #include "framework/core/json/Json.h"
+#include "tests/framework/core/config/ConfigTestNodes.h"
 #include "tests/support/ConfigToolsFixture.h"
 
 namespace Halvorn::Testing {
@@ -125,6 +126,61 @@ TEST_F(ConfigToolsPatchTest, LiveNodeFollowsTheUndoOfAPatch) {
   ConfigTools::ApplyPatch(kPatchQ, true);
   EXPECT_EQ(node->coreDiffKey, "CORE_CONFIG_DIFF");
   EXPECT_EQ(updates, 2);
+}
+
+// Undoing a patch removes the list and dictionary entries it added from the nodes handed out, as
+// it removes them from the tree: after every step a held node equals one mapped afresh, now and at
+// the next start.
+TEST_F(ConfigToolsPatchTest, LiveListsAndDictionariesFollowTheUndoOfAPatch) {
+  Config::RegisterConfigTypes();
+  ::ConfigTest::RegisterConfigTestTypes();
+  using ::ConfigTest::LoggerNode;
+  using ::ConfigTest::ServicesFacadeNode;
+  Package(R"({"servicesFacade":{"fatalServices":["a","b"],"services":{"x":"1"}},)"
+          R"("logger":{"rules":[{"category":"Core","priority":1}]}})");
+  const auto config = ConfigTools::LoadConfig();
+  const auto facade = config->GetDeserializedPropertyTree<ServicesFacadeNode>("servicesFacade");
+  const auto logger = config->GetDeserializedPropertyTree<LoggerNode>("logger");
+  ASSERT_TRUE(facade && logger);
+
+  const auto expectAsMappedAfresh = [&](const std::shared_ptr<Config::Config>& from, const char* step) {
+    SCOPED_TRACE(step);
+    auto freshFacade = Json::DeserializeFromPropertyTree<ServicesFacadeNode>(from->GetPropertyTree("servicesFacade"));
+    auto freshLogger = Json::DeserializeFromPropertyTree<LoggerNode>(from->GetPropertyTree("logger"));
+    ASSERT_TRUE(freshFacade && freshLogger);
+    EXPECT_EQ(facade->fatalServices, freshFacade->fatalServices);
+    EXPECT_EQ(facade->services, freshFacade->services);
+    ASSERT_EQ(logger->rules.size(), freshLogger->rules.size());
+    for (std::size_t i = 0; i < logger->rules.size(); ++i) {
+      EXPECT_EQ(logger->rules[i].category, freshLogger->rules[i].category);
+      EXPECT_EQ(logger->rules[i].priority, freshLogger->rules[i].priority);
+    }
+  };
+  const auto expectAtNextStart = [&](const char* step) {
+    Relaunch();
+    expectAsMappedAfresh(ConfigTools::LoadConfig(), step);
+  };
+
+  ConfigTools::ApplyPatch(R"({"servicesFacade":{"fatalServices":["a","b","c"],"services":{"z":"3"}},)"
+                          R"("logger":{"rules":[{"priority":2},{"category":"Data"}]}})",
+                          true);
+  EXPECT_EQ(facade->fatalServices, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(facade->services, (std::map<std::string, std::string>{{"x", "1"}, {"z", "3"}}));
+  ASSERT_EQ(logger->rules.size(), 2u);
+  expectAsMappedAfresh(config, "after p");
+
+  ConfigTools::ApplyPatch(R"({"servicesFacade":{"services":{"x":"9"}}})", true);
+  EXPECT_EQ(facade->fatalServices, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(facade->services, (std::map<std::string, std::string>{{"x", "9"}}));
+  ASSERT_EQ(logger->rules.size(), 1u);
+  EXPECT_EQ(logger->rules[0].priority, 1);
+  expectAsMappedAfresh(config, "after q, which undid p");
+
+  ConfigTools::ApplyPatch(R"({"unrelated":{"k":"v"}})", true);
+  EXPECT_EQ(facade->services, (std::map<std::string, std::string>{{"x", "1"}}));
+  expectAsMappedAfresh(config, "after a third patch, which undid q");
+  expectAtNextStart("next start");
+  EXPECT_TRUE(log_->Messages(Severity::Error).empty());
 }
 
 TEST_F(ConfigToolsPatchTest, SamePatchTwiceIsIgnored) {
