@@ -3,6 +3,7 @@
 #include "engine/core/TypeText.h"
 #include "framework/core/json/JsonDeserializer.h"
 #include "framework/core/json/JsonSerializationTypes.h"
+#include "framework/core/text/InvariantDateTime.h"
 
 namespace Halvorn::Serialization::Json {
 
@@ -25,9 +26,11 @@ bool ParseChar(std::string_view text, char& value, JsonObjectType jsonType) {
 bool JsonDeserializer::TryParseValueType(const Engine::TypeInfo& type, std::string_view text, void* value,
                                          JsonObjectType jsonType) {
   if (detail::IsDateTime(type)) {
-    const std::optional<Engine::DateTime> date = Engine::DateTime::ParseSortable(Engine::TypeText::Trim(text));
-    if (date) *static_cast<Engine::DateTime*>(value) = *date;
-    return date.has_value();
+    const std::optional<Utility::InvariantDateTime> date = Utility::InvariantDateTime::Parse(text);
+    if (!date) return false;
+    auto& stored = *static_cast<Engine::DateTime*>(value);
+    stored = date->ToStoredKind(stored.Kind());
+    return true;
   }
   if (type.Kind() == Engine::TypeKind::Char) return ParseChar(text, *static_cast<char*>(value), jsonType);
   // Objects and containers have no text form: a plain value does not convert into them.

@@ -7,7 +7,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/json/Json.h"
+#include "framework/core/json/JsonDeserializer.h"
 #include "framework/core/web/JsonHttpContent.h"
 #include "framework/core/json/JsonSerializer.h"
 #include "tests/support/LogCapture.h"
@@ -171,6 +175,73 @@ TEST_F(JsonMapping, NonFiniteNumbersAreWrittenAsTextAndReadBack) {
     }
   }
   EXPECT_EQ(log.Count(Severity::Error), 0);
+}
+
+TEST_F(JsonMapping, DateTimesReadEveryInvariantFormAndApplyAWrittenZone) {
+  using Engine::DateTime;
+  using Engine::DateTimeKind;
+  const auto at = [](int y, int mo, int d, int h, int mi, int s, int ms, DateTimeKind kind) {
+    return *DateTime::FromCalendar(y, mo, d, h, mi, s, ms, kind);
+  };
+  constexpr auto kNone = DateTimeKind::Unspecified;
+  constexpr auto kUtc = DateTimeKind::Utc;
+  struct Case {
+    const char* title;
+    const char* text;
+    DateTime expected;
+  };
+  const Case cases[] = {
+      {"sortable", "2024-01-05T10:00:00", at(2024, 1, 5, 10, 0, 0, 0, kNone)},
+      {"a space and a fraction", "2024-01-05 10:00:00.25", at(2024, 1, 5, 10, 0, 0, 250, kNone)},
+      {"Z", "2024-01-05T10:00:00Z", at(2024, 1, 5, 10, 0, 0, 0, kUtc)},
+      {"+02:00", "2024-01-05T10:00:00+02:00", at(2024, 1, 5, 8, 0, 0, 0, kUtc)},
+      {"-05:30", "2024-01-05T10:00:00-05:30", at(2024, 1, 5, 15, 30, 0, 0, kUtc)},
+      {"an offset across the year", "2024-01-01T01:00:00.5+0200", at(2023, 12, 31, 23, 0, 0, 500, kUtc)},
+      {"date only", "2024-01-05", at(2024, 1, 5, 0, 0, 0, 0, kNone)},
+      {"general form", "01/05/2024 10:00:00", at(2024, 1, 5, 10, 0, 0, 0, kNone)},
+      {"general form, 12-hour clock", "1/5/2024 10:30 PM", at(2024, 1, 5, 22, 30, 0, 0, kNone)},
+      {"general date only", "12/31/2023", at(2023, 12, 31, 0, 0, 0, 0, kNone)},
+      {"month name", "5 January 2024", at(2024, 1, 5, 0, 0, 0, 0, kNone)},
+      {"month name first", "Jan 5, 2024 07:08:09", at(2024, 1, 5, 7, 8, 9, 0, kNone)},
+      {"RFC 1123", "Fri, 05 Jan 2024 10:00:00 GMT", at(2024, 1, 5, 10, 0, 0, 0, kUtc)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const auto read = Json::DeserializeFromString<Scalars>(std::string(R"({"when":")") + c.text + "\"}");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->when, c.expected) << read->when.ToSortableString();
+    EXPECT_EQ(read->when.Kind(), c.expected.Kind());
+  }
+  EXPECT_EQ(log.Count(Severity::Error), 0);
+
+  // What does not read is logged and leaves the value the field held.
+  const DateTime held = at(2020, 6, 1, 12, 0, 0, 0, kNone);
+  for (const char* text : {"garbage", "2024-02-30", "2024-01-05T", "13/05/2024", "2024-01-05T10:00:00+15:00",
+                           "2024-01-05T25:00:00", "10:00:00", ""}) {
+    SCOPED_TRACE(text);
+    log.Clear();
+    Halvorn::PropertyTree patch;
+    patch.AddProperty("when", text);
+    Scalars scalars;
+    scalars.when = held;
+    Halvorn::Config::Config::UpdateContents(&scalars, Engine::Types::Of<Scalars>(), patch);
+    EXPECT_EQ(scalars.when, held);
+    EXPECT_TRUE(Logged(std::string("Can't parse and match type for field: when with value '") + text + "'"));
+  }
+}
+
+TEST_F(JsonMapping, AWrittenZoneIsConvertedToLocalTimeWhereTheFieldHeldLocalTime) {
+  using Engine::DateTime;
+  using Engine::DateTimeKind;
+  Engine::Time::SetWallClock(std::make_shared<Engine::FixedWallClock>(
+      *DateTime::FromCalendar(2024, 1, 5, 0, 0, 0, 0, DateTimeKind::Utc), std::chrono::hours(1)));
+  DateTime slot = *DateTime::FromCalendar(2020, 1, 1, 0, 0, 0, 0, DateTimeKind::Local);
+  EXPECT_TRUE(Halvorn::Serialization::Json::JsonDeserializer::TryParseValueType(
+      Engine::Types::Of<DateTime>(), "2024-01-05T10:00:00+02:00", &slot,
+      Halvorn::Serialization::Json::JsonObjectType::String));
+  Engine::Time::SetWallClock(nullptr);
+  EXPECT_EQ(slot, *DateTime::FromCalendar(2024, 1, 5, 9, 0, 0, 0, DateTimeKind::Local));
+  EXPECT_EQ(slot.Kind(), DateTimeKind::Local);
 }
 
 TEST_F(JsonMapping, TextConversionsAcceptTheLenientForms) {
