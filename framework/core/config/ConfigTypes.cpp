@@ -1,7 +1,9 @@
 #include "framework/core/config/ConfigTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/core/config/BuildInfo.h"
 #include "framework/core/config/ConfigNode.h"
+#include "framework/core/config/DiagnosticsConfig.h"
 #include "framework/core/config/SerializedConfigNode.h"
 
 namespace Halvorn::Config {
@@ -40,6 +42,15 @@ void RegisterConfigTypes() {
       .Base<ConfigNode>()
       .Implements<IGenericDataProvider>()
       .Field("serializedGenericData", &SerializedConfigNode::serializedGenericData, FieldFlags::DontSerialize);
+  Types::Register<DiagnosticsConfig>("Halvorn.Config.DiagnosticsConfig")
+      .Base<ConfigNode>()
+      .Field("throwExceptions", &DiagnosticsConfig::throwExceptions);
+  Types::Register<BuildInfoConfigNode>("Halvorn.Config.BuildInfoConfigNode")
+      .Base<ConfigNode>()
+      .Field("version", &BuildInfoConfigNode::version)
+      .Field("build", &BuildInfoConfigNode::build)
+      .Field("dateTimeText", &BuildInfoConfigNode::dateTimeText)
+      .Field("infoString", &BuildInfoConfigNode::infoString);
 }
 
 }  // namespace Halvorn::Config
