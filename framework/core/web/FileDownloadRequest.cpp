@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -117,7 +118,14 @@ void FileDownloadRequest::StartDownload() {
     return;
   }
   try {
-    worker_ = std::thread([this] { Download(); });
+    // A handler on the worker may destroy this request, whose destructor reads worker_: the worker
+    // waits at the gate until the assignment below is complete.
+    auto gate = std::make_shared<std::mutex>();
+    std::unique_lock hold(*gate);
+    worker_ = std::thread([this, gate] {
+      { std::lock_guard wait(*gate); }
+      Download();
+    });
   } catch (const std::system_error& e) {
     FailRequest("Unhandled exception during file download.\n" + std::string(e.what()) + " ",
                 FileDownloaderStatusCode::FileSaveFailed);

@@ -1,5 +1,6 @@
 #include "framework/core/web/WebRequest.h"
 
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -164,7 +165,14 @@ void WebRequest::Send(Callback callback) {
   abort_.store(false);
   inFlight_.store(true);
   try {
-    worker_ = std::thread([this, prepared] { Run(prepared); });
+    // A handler on the worker may destroy this request, whose destructor reads worker_: the worker
+    // waits at the gate until the assignment below is complete.
+    auto gate = std::make_shared<std::mutex>();
+    std::unique_lock hold(*gate);
+    worker_ = std::thread([this, prepared, gate] {
+      { std::lock_guard wait(*gate); }
+      Run(prepared);
+    });
   } catch (const std::system_error& e) {
     WebResponse response;
     response.message = std::string("Could not start the request: ") + e.what();
