@@ -3,7 +3,8 @@
 //   /file      200 "hello world"           /missing  404 "not here"
 //   /busy      503 "busy"                  /redirect 302 to /file
 //   /stall     200, 10 of 1000 bytes, then silence until the server stops
-//   /drip      200, a small chunk every few milliseconds (bounded), for cancelling mid-transfer
+//   /drip      200, a small chunk every few milliseconds that never ends by itself, for cancelling
+//              mid-transfer: a request to it completes only by being aborted
 //   /echo      200, the request's method, query, content type, chosen headers and body
 // Every handler that waits is released when the server is destroyed.
 
@@ -43,8 +44,8 @@ class LocalHttpServer {
                                });
     });
     server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
-        if (offset >= 2000 || WaitForRelease(std::chrono::milliseconds(5))) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+        if (WaitForRelease(std::chrono::milliseconds(5))) {
           sink.done();
           return true;
         }

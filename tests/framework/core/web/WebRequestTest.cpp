@@ -201,9 +201,8 @@ TEST_F(WebRequestTest, AbortEndsARequestInFlight) {
   ASSERT_GT(server_.DripBytesSent(), 0u) << "the transfer never began";
   request.Abort();
   done.get_future().wait();
-  // Left alone, the drip ends with a complete response; aborted in the middle, it fails.
+  // The drip never ends by itself, so the request ending at all is the abort's doing.
   EXPECT_FALSE(request.Response()->success);
-  EXPECT_LT(request.Response()->Text().value_or("").size(), 2000u);
 }
 
 }  // namespace
