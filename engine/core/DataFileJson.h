@@ -75,4 +75,8 @@ struct JsonParseResult {
 
 JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits = {});
 
+// Checks a settings file's header: "format" must be the given text and "version" the given
+// number; otherwise false with the error naming the field.
+bool CheckFileHeader(const JsonValue& root, std::string_view format, int version, std::string& error);
+
 }  // namespace Engine

@@ -302,6 +302,20 @@ class DataFileJsonReader {
   int column_ = 1;
 };
 
+bool CheckFileHeader(const JsonValue& root, std::string_view format, int version, std::string& error) {
+  const JsonValue* formatValue = root.Find("format");
+  if (!formatValue || !formatValue->IsString() || formatValue->AsString() != format) {
+    error = "\"format\" must be \"" + std::string(format) + "\"";
+    return false;
+  }
+  const JsonValue* versionValue = root.Find("version");
+  if (!versionValue || !versionValue->IsInteger() || versionValue->AsNumber() != version) {
+    error = "\"version\" must be " + std::to_string(version);
+    return false;
+  }
+  return true;
+}
+
 JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits) {
   JsonParseResult result;
   if (text.size() > limits.maxBytes) {

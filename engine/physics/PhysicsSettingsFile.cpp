@@ -34,16 +34,7 @@ bool PhysicsSettings::FromText(std::string_view text, PhysicsSettings& out, std:
     return false;
   }
   const JsonValue& root = *parsed.value;
-  const JsonValue* format = root.Find("format");
-  const JsonValue* version = root.Find("version");
-  if (!format || !format->IsString() || format->AsString() != "physics") {
-    error = "\"format\" must be \"physics\"";
-    return false;
-  }
-  if (!version || !version->IsInteger() || version->AsNumber() != 1) {
-    error = "\"version\" must be 1";
-    return false;
-  }
+  if (!CheckFileHeader(root, "physics", 1, error)) return false;
   PhysicsSettings settings;
   if (const JsonValue* gravity = root.Find("gravity")) {
     const bool shaped = gravity->IsArray() && gravity->Items().size() == 3;

@@ -60,17 +60,8 @@ bool Layers::LoadFromText(std::string_view text, std::string& error) {
     return false;
   }
   const JsonValue& root = *parsed.value;
-  const JsonValue* format = root.Find("format");
-  const JsonValue* version = root.Find("version");
   const JsonValue* layers = root.Find("layers");
-  if (!format || !format->IsString() || format->AsString() != "layers") {
-    error = "\"format\" must be \"layers\"";
-    return false;
-  }
-  if (!version || !version->IsInteger() || version->AsNumber() != 1) {
-    error = "\"version\" must be 1";
-    return false;
-  }
+  if (!CheckFileHeader(root, "layers", 1, error)) return false;
   if (!layers || !layers->IsObject()) {
     error = "\"layers\" must be an object of layer numbers to names";
     return false;
