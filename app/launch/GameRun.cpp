@@ -29,6 +29,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -172,6 +174,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
 
   Engine::SceneManager scenes;
   auto render = std::make_unique<Engine::RenderSystem>(scenes, *device);
+  auto ui = std::make_unique<Engine::UiSystem>(scenes, render.get());
   Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
@@ -185,6 +188,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterGltfMeshKind();
   Engine::RegisterFontKinds();
   Engine::RegisterRenderTypes();
+  Engine::RegisterUiTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   Engine::RegisterPhysicsTypes();
   Engine::PhysicsSettings physicsSettings;
@@ -274,6 +278,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
       err << "velmora: no picture saved to " << options.screenshot.string() << ": " << error << "\n";
   }
   // GL objects go before the context that holds them.
+  ui.reset();
   render.reset();
   device.reset();
   window.reset();

@@ -295,7 +295,8 @@ void GlRenderDevice::Draw(const DrawCall& draw) {
   const Vector2 scale = m.MainTextureScale(), offset = m.MainTextureOffset();
   glUniform4f(p.textureTransform, scale.x, scale.y, offset.x, offset.y);
   glUniform1i(p.lit, kind == ShaderKind::Lit ? 1 : 0);
-  glUniform1i(p.useVertexColor, kind == ShaderKind::Sprite || kind == ShaderKind::UI ? 1 : 0);
+  glUniform1i(p.useVertexColor,
+              kind == ShaderKind::Sprite || kind == ShaderKind::UI || kind == ShaderKind::DistanceFieldText ? 1 : 0);
   glUniform1i(p.distanceField, kind == ShaderKind::DistanceFieldText ? 1 : 0);
   const GLuint texture = Sampled(m.MainTexture().get());
   glActiveTexture(GL_TEXTURE0);

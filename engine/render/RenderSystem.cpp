@@ -133,7 +133,7 @@ void RenderSystem::Collect(const Camera& camera, const glm::mat4& viewProjection
   const LayerMask mask = camera.CullingMask();
   std::uint32_t index = 0;
   renderers_.ForEach([&](Renderer& renderer) {
-    if (!mask.Contains(renderer.GetGameObject().Layer())) return;
+    if (!mask.Contains(renderer.GetGameObject().Layer()) || !renderer.DrawnBy(camera)) return;
     const Mesh* mesh = renderer.DrawMesh();
     if (!mesh || mesh->VertexCount() == 0) return;
     const Bounds& world = renderer.WorldBounds(*mesh, renderer.GetTransform().DrawMatrix());

@@ -17,6 +17,8 @@
 
 namespace Engine {
 
+class Camera;
+
 // Kept as data: every quality level draws without shadows.
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
@@ -44,6 +46,8 @@ class Renderer : public Component {
 
   // The mesh to draw, in the object's space; null draws nothing.
   virtual const Engine::Mesh* DrawMesh() const = 0;
+  // Whether `camera` draws it at all (its culling mask aside); a UI canvas is drawn only by its own camera.
+  virtual bool DrawnBy(const Camera& /*camera*/) const { return true; }
   // The world-space box around the drawn mesh; empty at the object's position without a mesh.
   Engine::Bounds Bounds() const;
   // The world box of `mesh` under `model`, kept while neither changes (the render system asks

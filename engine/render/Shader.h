@@ -6,7 +6,7 @@
 //   Unlit                colour times texture, fogged
 //   Sprites/Default      colour times texture times vertex colour, alpha-blended, unlit
 //   UI/Default           as the sprite shader, drawn by the UI canvases
-//   Text/Distance Field  colour times the coverage read from a distance-field atlas
+//   Text/Distance Field  colour times vertex colour times the coverage read from a distance-field atlas
 
 #include <string>
 #include <string_view>

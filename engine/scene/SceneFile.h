@@ -6,7 +6,9 @@
 // Scene file:   {"format": "scene", "version": 1, "objects": [<object>...]}
 // Prefab file:  {"format": "prefab", "version": 1, "root": <object>}
 // <object>:     {"id": "car", "name": "Car", "active": true, "layer": 0 or "Default", "tag": "Player",
-//                "transform": {"position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z]},
+//                "transform": {"position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z],
+//                              "type": "Engine.RectTransform" (a registered Transform subclass; optional),
+//                              "fields": {...} (the subclass's fields, read after the pose)},
 //                "components": [{"type": "Game.Speed", "id": "speed", "enabled": true,
 //                                "fields": {"value": 2.5, "target": "other-id", ...}}],
 //                "children": [<object>...]}

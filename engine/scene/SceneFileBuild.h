@@ -24,6 +24,7 @@ class Object;
 class Transform;
 class TypeInfo;
 struct HandleType;
+struct TransformFactory;
 
 struct BuildError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -98,6 +99,8 @@ class SceneFileBuild {
   GameObject& ReadPrefabInstance(const JsonValue& entry, Transform* parent, Scope& scope, int depth);
   void ApplyObjectSettings(const JsonValue& entry, GameObject& object);
   void ReadTransform(const JsonValue& value, Transform& transform);
+  // The factory of the transform type an object entry's "transform" names; null when it names none.
+  const TransformFactory* TransformTypeOf(const JsonValue& value) const;
   void ReadComponents(const JsonValue& list, GameObject& object, Scope& scope);
   void ApplyOverrides(const JsonValue& list, GameObject& root, const Scope& inner, const Scope& outer);
   void AddId(Scope& scope, const JsonValue& id, Object& object);

@@ -164,7 +164,10 @@ GameObject& SceneFileBuild::ReadObject(const JsonValue& entry, Transform* parent
 
   const JsonValue& name = Member(entry, "name");
   if (!name.IsNull() && !name.IsString()) Fail(name, "\"name\" must be a string");
-  GameObject& object = GameObject::Create(name.IsString() ? name.AsString() : "GameObject");
+  std::string objectName = name.IsString() ? name.AsString() : "GameObject";
+  GameObject& object = TransformTypeOf(Member(entry, "transform"))
+                           ? GameObject::Create(std::move(objectName), TransformTypeOf(Member(entry, "transform"))->make())
+                           : GameObject::Create(std::move(objectName));
   if (holdNextObject_) {
     // Kept inactive from before its first component until the whole instance is complete.
     holdNextObject_ = false;
@@ -215,9 +218,26 @@ void SceneFileBuild::ApplyObjectSettings(const JsonValue& entry, GameObject& obj
   if (const JsonValue* transform = entry.Find("transform")) ReadTransform(*transform, object.GetTransform());
 }
 
+const TransformFactory* SceneFileBuild::TransformTypeOf(const JsonValue& value) const {
+  const JsonValue* typeName = value.IsObject() ? value.Find("type") : nullptr;
+  if (!typeName) return nullptr;
+  if (!typeName->IsString()) Fail(*typeName, "a transform's \"type\" must be a type name");
+  const TypeInfo* type = Types::FindIncludingFormerNames(typeName->AsString());
+  const TransformFactory* factory = type ? type->GetAttribute<TransformFactory>() : nullptr;
+  if (!factory) Fail(*typeName, "unknown transform type '" + typeName->AsString() + "'");
+  return factory;
+}
+
 void SceneFileBuild::ReadTransform(const JsonValue& value, Transform& transform) {
   if (!value.IsObject()) Fail(value, "\"transform\" must be an object");
-  CheckMembers(value, {"position", "rotation", "scale"});
+  CheckMembers(value, {"type", "position", "rotation", "scale", "fields"});
+  const TypeInfo* type = &Types::Of<Transform>();
+  if (const JsonValue* typeName = value.Find("type")) {
+    TransformTypeOf(value);
+    type = Types::FindIncludingFormerNames(typeName->AsString());
+    if (!ObjectAs(&transform, *type).object)
+      Fail(*typeName, "the object's transform is not a '" + typeName->AsString() + "'");
+  }
   auto triple = [this](const JsonValue& v, const char* key) {
     if (!v.IsArray() || v.Items().size() != 3) Fail(v, std::string("\"") + key + "\" must be an array of 3 numbers");
     float out[3];
@@ -231,6 +251,12 @@ void SceneFileBuild::ReadTransform(const JsonValue& value, Transform& transform)
   if (const JsonValue* p = value.Find("position")) transform.SetLocalPosition(triple(*p, "position"));
   if (const JsonValue* r = value.Find("rotation")) transform.SetLocalEulerAngles(triple(*r, "rotation"));
   if (const JsonValue* s = value.Find("scale")) transform.SetLocalScale(triple(*s, "scale"));
+  // Read after the pose, so that what the type derives from it (an anchored position) wins.
+  if (const JsonValue* fields = value.Find("fields")) {
+    if (!value.Find("type")) Fail(*fields, "transform \"fields\" need the transform's \"type\"");
+    ReadFields(*type, dynamic_cast<void*>(&transform), *fields, scopes_.emplace_back());
+  }
+  built_.push_back({&transform, Here() + ": transform"});
 }
 
 void SceneFileBuild::ReadComponents(const JsonValue& list, GameObject& object, Scope& scope) {

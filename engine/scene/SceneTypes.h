@@ -24,6 +24,12 @@ struct ComponentFactory {
   Component& (*add)(GameObject& object);
 };
 
+// Attribute of a registered Transform subclass (a UI rect transform): scene files name it as the
+// transform's "type" and the object is made with one.
+struct TransformFactory {
+  std::unique_ptr<Transform> (*make)();
+};
+
 // Attribute of a registered Handle<T> type: what it may refer to and how to point it there.
 struct HandleType {
   const TypeInfo* target;
@@ -58,6 +64,16 @@ void RegisterHandle() {
   Types::Register<Handle<T>>("Engine.Handle`1")
       .template GenericArguments<T>()
       .Attribute(HandleType{&Types::Of<T>(), &detail::AssignHandle<T>, &detail::GetHandle<T>});
+}
+
+// Registers a Transform subclass for scene files' "transform": {"type": name, "fields": {...}}.
+template <class T>
+TypeBuilder<T> RegisterTransform(std::string fullName) {
+  static_assert(std::is_base_of_v<Transform, T>, "RegisterTransform<T>: T must derive from Engine::Transform");
+  RegisterHandle<T>();
+  TypeBuilder<T> builder = Types::Register<T>(std::move(fullName));
+  builder.NoFactory().Attribute(TransformFactory{[]() -> std::unique_ptr<Transform> { return std::make_unique<T>(); }});
+  return builder;
 }
 
 template <class T>

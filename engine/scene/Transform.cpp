@@ -147,6 +147,10 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
   return rare_->inverse;
 }
 
+glm::mat4 Transform::LocalMatrix() const { return Trs(localPosition_, localRotation_, localScale_); }
+
+std::uint64_t Transform::LatestChangeStamp() { return lastStamp; }
+
 std::uint64_t Transform::WorldChangeStamp() const {
   std::uint64_t latest = changeStamp_;
   for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->changeStamp_);

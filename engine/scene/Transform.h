@@ -53,6 +53,8 @@ class Transform : public Component {
   Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
   const glm::mat4& LocalToWorldMatrix() const { return World().matrix; }
+  // Position, rotation and scale relative to the parent, as one matrix.
+  glm::mat4 LocalMatrix() const;
   // The inverse of LocalToWorldMatrix where it has one. An axis scaled to zero (here or above)
   // maps to zero instead of to infinity, so points and hit tests stay finite.
   const glm::mat4& WorldToLocalMatrix() const;
@@ -77,6 +79,8 @@ class Transform : public Component {
   // The latest ChangeStamp of this transform and its ancestors: moves on whenever its world pose
   // may have changed. Walks up the hierarchy.
   std::uint64_t WorldChangeStamp() const;
+  // The latest stamp any transform got: when it has not moved, no transform changed.
+  static std::uint64_t LatestChangeStamp();
 
   // --- Draw-only pose: a world position and rotation the renderer uses instead of the true pose
   // (interpolation between fixed steps). Game code reads true poses only. Children are drawn

@@ -1,0 +1,87 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatch.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+namespace {
+
+std::uint64_t NextVersion() {
+  static std::uint64_t version = 0;
+  return ++version;
+}
+
+}  // namespace
+
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
+  static const std::shared_ptr<Material> material = [] {
+    auto m = std::make_shared<Material>(Shader::Of(ShaderKind::UI), "Default UI Material");
+    m->SetBlend(BlendMode::Alpha);
+    return m;
+  }();
+  return material;
+}
+
+Graphic::Graphic(const Graphic& other)
+    : UIBehaviour(other),
+      color_(other.color_),
+      tint_(other.tint_),
+      material_(other.material_),
+      raycastTarget_(other.raycastTarget_),
+      vertexVersion_(NextVersion()) {}
+
+void Graphic::SetColor(const Color& color) {
+  if (color == color_) return;
+  color_ = color;
+  SetVerticesDirty();
+}
+
+void Graphic::SetTint(const Color& tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+  if (material == material_) return;
+  material_ = std::move(material);
+  SetVerticesDirty();
+}
+
+std::shared_ptr<Material> Graphic::MaterialForRendering() const { return material_ ? material_ : DefaultMaterial(); }
+
+Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
+
+void Graphic::SetVerticesDirty() { vertexVersion_ = NextVersion(); }
+
+Color Graphic::DrawColor() const {
+  return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+}
+
+void Graphic::PopulateMesh(UIVertexList& list) {
+  const RectTransform* rect = GetRectTransform();
+  if (!rect) return;
+  const Rect r = rect->Rect();
+  const Color c = DrawColor();
+  list.BeginPart(MaterialForRendering(), nullptr);
+  list.AddQuad({{r.x, r.y, 0}, {0, 0}, c}, {{r.x, r.y + r.height, 0}, {0, 1}, c},
+               {{r.x + r.width, r.y + r.height, 0}, {1, 1}, c}, {{r.x + r.width, r.y, 0}, {1, 0}, c});
+}
+
+void Graphic::OnEnable() {
+  SetVerticesDirty();
+  CanvasBatch::HierarchyChanged();
+}
+
+void Graphic::OnDisable() { CanvasBatch::HierarchyChanged(); }
+
+void Graphic::OnTransformParentChanged() { CanvasBatch::HierarchyChanged(); }
+
+void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+
+}  // namespace Engine
