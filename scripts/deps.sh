@@ -8,7 +8,7 @@ HALVORN_PACKAGES=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfribidi-bin libicu-dev fonts-dejavu-core
   fonts-noto-core fonts-droid-fallback unicode-data libraqm-dev
-  libglm-dev libstb-dev libzip-dev
+  libglm-dev libstb-dev libzip-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libspdlog-dev libcereal-dev nlohmann-json3-dev libsimdjson-dev libclaw-tween-dev libboost-dev libfmt-dev
   clang libclang-rt-14-dev xvfb xauth

@@ -12,11 +12,13 @@
 
 namespace Halvorn::Testing {
 
-// "text", true, 7, 1.5, {key=value,...}, listener(Interface), object(Class).
+// "text", true, 7, 1.5, in bundles 7i and 1.5f for 32-bit values, {key=value,...}, listener(Interface), object(Class).
 struct NativeDescriber {
   std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
   std::string operator()(bool b) const { return b ? "true" : "false"; }
+  std::string operator()(std::int32_t i) const { return std::to_string(i) + "i"; }
   std::string operator()(std::int64_t i) const { return std::to_string(i); }
+  std::string operator()(float f) const { return std::to_string(f) + "f"; }
   std::string operator()(double d) const { return std::to_string(d); }
   std::string operator()(const Engine::NativeBundle& bundle) const {
     std::string text = "{";

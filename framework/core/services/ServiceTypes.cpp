@@ -10,6 +10,9 @@
 #include "framework/core/services/IActivityService.h"
 #include "framework/core/services/IAssetsService.h"
 #include "framework/core/services/IDataService.h"
+#include "framework/core/services/IFirebaseCrashlyticsService.h"
+#include "framework/core/services/IFirebaseInAppMessagingService.h"
+#include "framework/core/services/IFirebaseMessagingService.h"
 #include "framework/core/services/IInputService.h"
 #include "framework/core/services/ILocalizationService.h"
 #include "framework/core/services/ILoggerConfiguratorService.h"
@@ -32,6 +35,14 @@ void RegisterKeyed(std::string fullName, const char* keyName, std::string defaul
                                              "/" + keyName,
                                          std::move(defaultType)))
       .Attribute(ServiceInitializationConfigurationAttribute(fatal));
+}
+
+// The interface by which a service that no configuration names is known.
+template <class I>
+void RegisterIdentifying(std::string fullName) {
+  Types::RegisterInterface<I>(std::move(fullName))
+      .template Implements<ICoreService>()
+      .Attribute(ServiceIdentifyingTypeAttribute{});
 }
 
 }  // namespace
@@ -75,6 +86,9 @@ void RegisterServiceTypes() {
                                         "Halvorn.Assets.AssetsService", true);
   RegisterKeyed<Advertisements::IAdvertsService>("Halvorn.Advertisements.IAdvertsService", "advertsServiceType",
                                                  "Halvorn.Advertisements.AdvertsService", true);
+  RegisterIdentifying<Native::IFirebaseMessagingService>("Halvorn.Native.IFirebaseMessagingService");
+  RegisterIdentifying<Native::IFirebaseInAppMessagingService>("Halvorn.Native.IFirebaseInAppMessagingService");
+  RegisterIdentifying<Native::IFirebaseCrashlyticsService>("Halvorn.Native.IFirebaseCrashlyticsService");
 }
 
 }  // namespace Halvorn

@@ -22,6 +22,9 @@
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
+#include "framework/core/services/IFirebaseCrashlyticsService.h"
+#include "framework/core/services/IFirebaseInAppMessagingService.h"
+#include "framework/core/services/IFirebaseMessagingService.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
@@ -43,11 +46,6 @@ using Strings = std::vector<std::string>;
 namespace Privacy {
 class IConsentService : public virtual ICoreService {};
 }  // namespace Privacy
-namespace Native {
-class IFirebaseMessagingService : public virtual ICoreService {};
-class IFirebaseInAppMessagingService : public virtual ICoreService {};
-class IFirebaseCrashlyticsService : public virtual ICoreService {};
-}  // namespace Native
 
 using LoggerConfiguratorService =
     AsyncStandIn<"Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", Logging::ILoggerConfiguratorService>;
@@ -88,15 +86,6 @@ void RegisterSystemServices() {
   const RequiredServicesAttribute none;
   const auto afterLogger = InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService>();
   Types::RegisterInterface<Privacy::IConsentService>("Halvorn.Privacy.IConsentService")
-      .Implements<ICoreService>()
-      .Attribute(ServiceIdentifyingTypeAttribute{});
-  Types::RegisterInterface<Native::IFirebaseMessagingService>("Halvorn.Native.IFirebaseMessagingService")
-      .Implements<ICoreService>()
-      .Attribute(ServiceIdentifyingTypeAttribute{});
-  Types::RegisterInterface<Native::IFirebaseInAppMessagingService>("Halvorn.Native.IFirebaseInAppMessagingService")
-      .Implements<ICoreService>()
-      .Attribute(ServiceIdentifyingTypeAttribute{});
-  Types::RegisterInterface<Native::IFirebaseCrashlyticsService>("Halvorn.Native.IFirebaseCrashlyticsService")
       .Implements<ICoreService>()
       .Attribute(ServiceIdentifyingTypeAttribute{});
 

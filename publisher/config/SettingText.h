@@ -1,0 +1,19 @@
+#pragma once
+// How the publisher layer reads its text settings: a switch is on for one exact word, or for that
+// word in any letter case where a reader says so.
+
+#include <string_view>
+
+namespace Tarnwick::HyperCasual {
+
+// ASCII letters compared without regard to case; every other byte exactly.
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace Tarnwick::HyperCasual
