@@ -7,6 +7,9 @@
 
 #include "app/launch/DesktopNativeClasses.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
 #include "engine/files/FolderLock.h"
@@ -172,9 +175,23 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
   Engine::IClock& clock = headless ? static_cast<Engine::IClock&>(simulatedClock) : realClock;
 
+  // Sound through the device in a window run; headless, or without a device, clips still decode
+  // and play on frame time, unheard.
+  std::unique_ptr<Engine::SdlMixerAudio> audioDevice;
+  {
+    std::string error;
+    if (!headless) audioDevice = Engine::SdlMixerAudio::Open(Engine::SdlMixerAudio::Mode::Device, error);
+    if (!audioDevice) {
+      if (!headless) err << "velmora: no sound (" << error << "); sounds play unheard\n";
+      audioDevice = Engine::SdlMixerAudio::Open(Engine::SdlMixerAudio::Mode::DecodeOnly, error);
+      if (!audioDevice) err << "velmora: sounds cannot be decoded (" << error << ")\n";
+    }
+  }
+
   Engine::SceneManager scenes;
   auto render = std::make_unique<Engine::RenderSystem>(scenes, *device);
   auto ui = std::make_unique<Engine::UiSystem>(scenes, render.get());
+  Engine::AudioSystem audio(scenes, audioDevice ? audioDevice->MakeOutput() : std::make_unique<Engine::NullAudioOutput>());
   Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
@@ -189,6 +206,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterFontKinds();
   Engine::RegisterRenderTypes();
   Engine::RegisterUiTypes();
+  Engine::SdlMixerAudio::RegisterClipKind();
+  Engine::RegisterAudioTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
   Engine::RegisterPhysicsTypes();
   Engine::PhysicsSettings physicsSettings;

@@ -26,6 +26,7 @@ enum class FrameSlot {
   RectTransforms,  // UI rect transforms
   CanvasBatching,  // UI canvas batching
   TextureUploads,  // textures filled on the CPU (video frames)
+  Audio,           // listener and pause to the mixer; the null output mixes the frame's time
   // Each frame, headless too: the renderer draws to whatever device it has.
   Render,
 };

@@ -23,7 +23,7 @@
 //      and OnDestroy and are freed, so nothing destroyed is drawn. (They left the engine systems'
 //      lists when they were destroyed or deactivated.)
 //   9. The pre-render slots, in this order: Interpolation (draw-only poses), Particles (particles
-//      and trails), LayoutGroups, RectTransforms, CanvasBatching, TextureUploads.
+//      and trails), LayoutGroups, RectTransforms, CanvasBatching, TextureUploads, Audio.
 //  10. The Render slot, headless too: the renderer draws to whatever device it has.
 //  11. End of frame: routines waiting for it, then what was destroyed since step 8 (by render
 //      hooks or those routines) goes.

@@ -255,7 +255,7 @@ void SceneManager::LateUpdate() { lifecycle_.RunPhase(FramePhase::LateUpdate); }
 void SceneManager::PreRender() {
   ProcessDestroyQueues();
   FreeBuried();
-  slots_.RunRange(FrameSlot::Interpolation, FrameSlot::TextureUploads);
+  slots_.RunRange(FrameSlot::Interpolation, FrameSlot::Audio);
 }
 
 void SceneManager::Render() { slots_.Run(FrameSlot::Render); }
@@ -279,10 +279,12 @@ void SceneManager::RemoveSystemList(SystemListBase& list) { lifecycle_.SystemLis
 
 void SceneManager::ApplicationPause(bool paused) {
   lifecycle_.Broadcast(AllRoots(), "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+  ApplicationPauseChanged.Raise(paused);
 }
 
 void SceneManager::ApplicationFocus(bool focused) {
   lifecycle_.Broadcast(AllRoots(), "OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
+  ApplicationFocusChanged.Raise(focused);
 }
 
 void SceneManager::ApplicationQuit() {

@@ -11,7 +11,7 @@
 //   LateUpdate                LateUpdate
 //   PreRender                 objects and components destroyed so far get OnDisable and OnDestroy
 //                             and are freed (handles to them read null from then on); then the
-//                             pre-render slots, Interpolation to TextureUploads
+//                             pre-render slots, Interpolation to Audio
 //   Render                    the Render slot
 //   EndOfFrame                routines waiting for the end of the frame; then what was destroyed
 //                             since PreRender goes the same way
@@ -94,6 +94,9 @@ class SceneManager final : public IFrameSystem {
   // (after its SceneLoaded, before any of its Starts).
   Engine::Event<SceneManager> BeforeFirstSceneLoad;
   Engine::Event<SceneManager> AfterFirstSceneLoad;
+  // The application's pause and focus, for engine systems; raised after the components heard.
+  Engine::Event<SceneManager, bool> ApplicationPauseChanged;  // paused
+  Engine::Event<SceneManager, bool> ApplicationFocusChanged;  // focused
 
   // --- Objects
   // `transform` null: a plain Transform.

@@ -2,44 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/physics/Physics.h"
+#include "tests/allocation/CountedAllocations.h"
 #include "tests/engine/physics/PhysicsFixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto align = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// The test program's allocator counts while asked to; otherwise it is plain malloc.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,14 +34,13 @@ TEST(SteadyStep, FiftyBodiesAndTenTriggersStepAndCastWithoutAllocating) {
   for (int i = 0; i < 100; ++i) scene.World().Step(0.02f);  // settled; storage grown
 
   Engine::RaycastHit hit;
-  counting = true;
+  Halvorn::Testing::CountedAllocations counted;
   for (int i = 0; i < 200; ++i) {
     scene.World().Step(0.02f);
     Engine::Physics::Raycast({static_cast<float>(i % 50) - 25, 10, 0}, Vector3::Down(), hit, 20);
     Engine::Physics::SphereCast({static_cast<float>(i % 50) - 25, 10, 0}, 0.3f, Vector3::Down(), hit, 20);
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(counted.Stop(), 0);
   EXPECT_GT(listener->touches, 0);
 }
 

@@ -195,7 +195,7 @@ const std::pair<FrameSlot, const char*> kSlots[] = {
     {FrameSlot::Interpolation, "Interpolation"},   {FrameSlot::Particles, "Particles"},
     {FrameSlot::LayoutGroups, "LayoutGroups"},     {FrameSlot::RectTransforms, "RectTransforms"},
     {FrameSlot::CanvasBatching, "CanvasBatching"}, {FrameSlot::TextureUploads, "TextureUploads"},
-    {FrameSlot::Render, "Render"},
+    {FrameSlot::Audio, "Audio"},                   {FrameSlot::Render, "Render"},
 };
 
 // An engine system at every slot: logs "slot.<name>"; at Render it also logs the recorders its
@@ -282,6 +282,7 @@ const Log kFrameRest = {"A.Update",
                         "slot.RectTransforms",
                         "slot.CanvasBatching",
                         "slot.TextureUploads",
+                        "slot.Audio",
                         "slot.Render[AB]"};
 const Log kDestroyedByRender = {"B.OnDisable", "B.OnDestroy"};
 
