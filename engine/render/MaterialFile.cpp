@@ -1,56 +1,16 @@
 #include "engine/render/MaterialFile.h"
 
-#include <cmath>
-
 #include "engine/core/DataFileJson.h"
+#include "engine/render/RenderJson.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 
 namespace Engine {
 
-namespace {
-
-bool Number(const JsonValue& object, const char* key, float& out, std::string& error) {
-  const JsonValue* v = object.Find(key);
-  if (!v || !v->IsNumber() || !std::isfinite(v->AsNumber())) {
-    error = object.Where() + ": \"" + key + "\" must be a finite number";
-    return false;
-  }
-  out = static_cast<float>(v->AsNumber());
-  return true;
-}
-
-bool ReadColor(const JsonValue& v, Color& out, std::string& error) {
-  if (!v.IsObject()) {
-    error = v.Where() + ": \"color\" must be an object of r, g, b and a";
-    return false;
-  }
-  out.a = 1;
-  return Number(v, "r", out.r, error) && Number(v, "g", out.g, error) && Number(v, "b", out.b, error) &&
-         (!v.Find("a") || Number(v, "a", out.a, error));
-}
-
-bool ReadVector2(const JsonValue& v, const std::string& key, Vector2& out, std::string& error) {
-  if (!v.IsObject()) {
-    error = v.Where() + ": \"" + key + "\" must be an object of x and y";
-    return false;
-  }
-  return Number(v, "x", out.x, error) && Number(v, "y", out.y, error);
-}
-
-}  // namespace
-
 std::shared_ptr<Material> ReadMaterial(std::string_view text, const std::string& name, std::string& error) {
-  JsonParseResult parsed = ParseJson(text);
-  if (!parsed.value) {
-    error = parsed.error;
-    return nullptr;
-  }
-  const JsonValue& root = *parsed.value;
-  if (!root.IsObject()) {
-    error = "a material file holds one JSON object";
-    return nullptr;
-  }
+  const std::optional<JsonValue> parsed = ReadJsonObject(text, "material", error);
+  if (!parsed) return nullptr;
+  const JsonValue& root = *parsed;
   const JsonValue* shaderName = root.Find("shader");
   if (!shaderName || !shaderName->IsString()) {
     error = "a material needs a \"shader\" name";

@@ -22,6 +22,7 @@ namespace Engine {
 class Material;
 class Mesh;
 class Renderer;
+class Texture;
 
 struct CameraPass {
   const Camera* camera = nullptr;
@@ -44,6 +45,7 @@ struct DrawCall {
   int subMesh = 0;
   const Material* material = nullptr;
   glm::mat4 model{1.0f};
+  const Texture* texture = nullptr;  // in place of the material's main texture; null keeps it
 };
 
 // One recorded draw, by names, comparable across runs and backends.
@@ -64,6 +66,10 @@ class RenderDevice {
   virtual int Height() const = 0;
   // The largest texture side the device accepts.
   virtual int MaxTextureSize() const = 0;
+  // Megabytes of graphics memory where the driver says, else 0.
+  virtual int GraphicsMemoryMegabytes() const { return 0; }
+  // The shading level it draws with (33 for OpenGL 3.3); 0 for a device that draws nothing.
+  virtual int ShaderLevel() const { return 0; }
 
   // False when the pass cannot be drawn (an incomplete target): the render system then sends no
   // draws and no EndPass for it.

@@ -117,7 +117,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     Collect(camera, pass.projection * pass.view, t.Position(), t.Forward());
     Sort();
     for (const Item& item : items_) {
-      const DrawCall draw{item.renderer, item.mesh, item.subMesh, item.material, *item.model};
+      const DrawCall draw{item.renderer, item.mesh, item.subMesh, item.material, *item.model, item.texture};
       device_->Record(pass, draw);
       device_->Draw(draw);
     }
@@ -140,12 +140,13 @@ void RenderSystem::Collect(const Camera& camera, const glm::mat4& viewProjection
     if (!BoxInside(planes, world)) return;
     const float depth = Vector3::Dot(world.center - eye, forward);
     const auto& materials = renderer.SharedMaterials();
+    const Texture* texture = renderer.DrawTexture();
     const int subMeshes = std::min<int>(mesh->SubMeshCount(), static_cast<int>(materials.size()));
     for (int s = 0; s < subMeshes; ++s) {
       const Material* material = materials[static_cast<std::size_t>(s)].get();
       if (!material || mesh->GetTriangles(s).empty()) continue;
       items_.push_back({&renderer, mesh, material, s, material->RenderQueue(), renderer.SortingOrder(), depth, index++,
-                        &renderer.CachedModel()});
+                        &renderer.CachedModel(), texture});
     }
   });
 }

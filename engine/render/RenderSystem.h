@@ -59,6 +59,7 @@ class RenderSystem {
     float depth;  // along the camera's forward direction
     std::uint32_t index;
     const glm::mat4* model;  // the renderer's own, in place for the pass
+    const Texture* texture;
   };
   void Collect(const Camera& camera, const glm::mat4& viewProjection, const Vector3& eye, const Vector3& forward);
   void Sort();

@@ -48,6 +48,8 @@ class Renderer : public Component {
   virtual const Engine::Mesh* DrawMesh() const = 0;
   // Whether `camera` draws it at all (its culling mask aside); a UI canvas is drawn only by its own camera.
   virtual bool DrawnBy(const Camera& /*camera*/) const { return true; }
+  // The texture drawn in place of the materials' main textures (a sprite's); null keeps theirs.
+  virtual const Texture* DrawTexture() const { return nullptr; }
   // The world-space box around the drawn mesh; empty at the object's position without a mesh.
   Engine::Bounds Bounds() const;
   // The world box of `mesh` under `model`, kept while neither changes (the render system asks
