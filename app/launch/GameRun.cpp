@@ -11,6 +11,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/device/Device.h"
+#include "engine/device/DesktopDeviceFacts.h"
 #include "engine/files/ApplicationPaths.h"
 #include "engine/files/FolderLock.h"
 #include "engine/files/ContentFolder.h"
@@ -29,8 +30,10 @@
 #include "engine/render/MaterialFile.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
@@ -157,7 +160,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::GlRenderDevice* glDevice = nullptr;
   if (window) {
     std::string error;
-    auto gl = Engine::GlRenderDevice::Create(window->DrawableWidth(), window->DrawableHeight(), error);
+    auto gl = Engine::GlRenderDevice::Create(error);
     if (gl) {
       glDevice = gl.get();
       device = std::move(gl);
@@ -166,7 +169,10 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   if (!device) device = std::make_unique<Engine::NullRenderDevice>(Engine::Screen::Width(), Engine::Screen::Height());
-  Engine::Device::SetInfo(std::make_shared<Engine::SdlDeviceInfo>());
+  Engine::DeviceFacts facts = Engine::ReadDesktopDeviceFacts();
+  facts.graphicsMemoryMegabytes = device->GraphicsMemoryMegabytes();
+  facts.graphicsShaderLevel = device->ShaderLevel();
+  Engine::Device::SetInfo(std::make_shared<Engine::SdlDeviceInfo>(std::move(facts)));
   // Headless runs keep the recording opener: addresses are logged, not opened.
   if (!headless) Engine::Device::SetUrlOpener(std::make_shared<Engine::XdgUrlOpener>());
   RegisterDesktopNativeClasses();
@@ -202,6 +208,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterPrefabKind();
   Engine::RegisterTexture2DKind();
   Engine::RegisterMaterialKind();
+  Engine::RegisterSpriteKinds();
   Engine::RegisterGltfMeshKind();
   Engine::RegisterFontKinds();
   Engine::RegisterRenderTypes();
@@ -209,6 +216,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::SdlMixerAudio::RegisterClipKind();
   Engine::RegisterAudioTypes();
   Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
+  Engine::QualitySettings::Load(content);  // a broken file is reported and the built-in levels kept
   Engine::RegisterPhysicsTypes();
   Engine::PhysicsSettings physicsSettings;
   Engine::PhysicsSettings::Load(content, physicsSettings);  // a broken file is reported, the defaults kept

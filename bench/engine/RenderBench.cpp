@@ -20,6 +20,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -151,12 +152,14 @@ void BM_DrawScene500_ours(benchmark::State& state) {
   auto window = Window(state);
   if (!window) return;
   std::string error;
-  auto device = Engine::GlRenderDevice::Create(64, 64, error);
+  auto device = Engine::GlRenderDevice::Create(error);
   if (!device) {
     state.SkipWithError(error.c_str());
     return;
   }
   Engine::Screen::SetSize(64, 64);
+  // Straight to the window, as the hand-written calls draw: no multisampled frame buffer.
+  Engine::QualitySettings::Set(0, true);
   {
     Scene scene(*device, 500, 20, 6);
     for (auto _ : state) {

@@ -26,6 +26,8 @@ struct DeviceFacts {
   std::string applicationVersion;     // the application's version text, e.g. "1.4.0"
   std::string applicationIdentifier;  // the application's package identifier
   std::vector<std::string> installedApplications;  // package identifiers of other installed applications
+  int graphicsMemoryMegabytes = 0;  // 0 when the graphics driver does not say, or there is none
+  int graphicsShaderLevel = 0;      // 33 for OpenGL 3.3; 0 without a graphics device
 };
 
 class IDeviceInfo {
@@ -48,6 +50,10 @@ class IDeviceInfo {
   virtual bool InternetReachable() const = 0;
   virtual std::string ApplicationVersion() const = 0;
   virtual std::string ApplicationIdentifier() const = 0;
+  // Megabytes of graphics memory; 0 when the driver does not say.
+  virtual int GraphicsMemorySize() const = 0;
+  // The shading level the game draws with (33 for OpenGL 3.3); 0 without a graphics device.
+  virtual int GraphicsShaderLevel() const = 0;
   // Whether the application with that package identifier is installed.
   virtual bool IsApplicationInstalled(std::string_view packageIdentifier) const = 0;
 };
@@ -69,6 +75,8 @@ class StaticDeviceInfo : public IDeviceInfo {
   bool InternetReachable() const override { return facts_.internetReachable; }
   std::string ApplicationVersion() const override { return facts_.applicationVersion; }
   std::string ApplicationIdentifier() const override { return facts_.applicationIdentifier; }
+  int GraphicsMemorySize() const override { return facts_.graphicsMemoryMegabytes; }
+  int GraphicsShaderLevel() const override { return facts_.graphicsShaderLevel; }
   bool IsApplicationInstalled(std::string_view packageIdentifier) const override {
     for (const auto& installed : facts_.installedApplications)
       if (installed == packageIdentifier) return true;

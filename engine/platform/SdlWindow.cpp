@@ -52,6 +52,8 @@ SdlWindow::SdlWindow(SDL_Window* window, void* context, const WindowSettings& se
   UpdateSizes();
   float dpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) Screen::SetDisplaySize(mode.w, mode.h);
   focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   vsyncActive_ = SDL_GL_GetSwapInterval() != 0;
   lastPresent_ = SDL_GetPerformanceCounter();
@@ -117,12 +119,16 @@ int SdlWindow::FingerPointer(std::int64_t fingerId, bool create) {
 void SdlWindow::Translate(const SDL_Event& event, PlatformEvents& events) {
   const float scaleX = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
   const float scaleY = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  // Drawable pixels from the lower-left corner, then render pixels where the render size differs.
+  auto renderPoint = [](float x, float y) {
+    const Vector2 p = Screen::WindowToRenderPoint({x, y});
+    return ScreenPoint{p.x, p.y};
+  };
   auto mousePoint = [&](int x, int y) {
-    return ScreenPoint{static_cast<float>(x) * scaleX,
-                       static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY};
+    return renderPoint(static_cast<float>(x) * scaleX, static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY);
   };
   auto fingerPoint = [&](float x, float y) {
-    return ScreenPoint{x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+    return renderPoint(x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_));
   };
 
   switch (event.type) {

@@ -6,8 +6,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -32,12 +34,12 @@ GLenum ColorFormat(const RenderTexture& t) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(int width, int height, std::string& error) {
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
   if (epoxy_gl_version() < 33) {
     error = "the GL context is older than 3.3 (version " + std::to_string(epoxy_gl_version()) + ")";
     return nullptr;
   }
-  std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(width, height));
+  std::unique_ptr<GlRenderDevice> device(new GlRenderDevice());
   if (!device->programs_.Build(error)) return nullptr;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -52,20 +54,17 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(int width, int height, st
   return device;
 }
 
-GlRenderDevice::GlRenderDevice(int width, int height) : width_(width), height_(height) {}
-
 GlRenderDevice::~GlRenderDevice() {
   for (auto& [id, mesh] : meshes_) FreeMesh(mesh);
   for (auto& [id, target] : targets_) FreeTarget(target);
+  FreeTarget(frameTarget_);
   for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.id);
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   programs_.Destroy();
 }
 
-void GlRenderDevice::Resize(int width, int height) {
-  width_ = width;
-  height_ = height;
-}
+int GlRenderDevice::Width() const { return std::min(Screen::Width(), maxTextureSize_); }
+int GlRenderDevice::Height() const { return std::min(Screen::Height(), maxTextureSize_); }
 
 void GlRenderDevice::FreeMesh(GpuMesh& mesh) {
   glDeleteVertexArrays(1, &mesh.vao);
@@ -131,9 +130,9 @@ GlRenderDevice::GpuMesh& GlRenderDevice::Upload(const Mesh& mesh) {
 
 namespace {
 
-void SetSampling(const Texture& texture, bool mipmaps) {
+void SetSampling(const Texture& texture, FilterMode filter, bool mipmaps) {
   GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
-  switch (texture.GetFilterMode()) {
+  switch (filter) {
     case FilterMode::Point:
       minFilter = mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
       magFilter = GL_NEAREST;
@@ -168,7 +167,15 @@ unsigned GlRenderDevice::Sampled(const Texture* texture) {
   if (!image) return whiteTexture_;
   GpuTexture& gpu = textures_[image->Id()];
   gpu.lastUsed = frame_;
-  if (gpu.version == image->Version()) return gpu.id;
+  const FilterMode filter = QualitySettings::Filter(image->GetFilterMode());
+  if (gpu.version == image->Version()) {
+    if (gpu.filter != filter) {
+      glBindTexture(GL_TEXTURE_2D, gpu.id);
+      SetSampling(*image, filter, image->MipMaps());
+      gpu.filter = filter;
+    }
+    return gpu.id;
+  }
   if (!gpu.id) glGenTextures(1, &gpu.id);
   glBindTexture(GL_TEXTURE_2D, gpu.id);
   // Kept top row first; GL's first row is the bottom one, where v is 0.
@@ -181,7 +188,8 @@ unsigned GlRenderDevice::Sampled(const Texture* texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   if (image->MipMaps()) glGenerateMipmap(GL_TEXTURE_2D);
-  SetSampling(*image, image->MipMaps());
+  SetSampling(*image, filter, image->MipMaps());
+  gpu.filter = filter;
   gpu.version = image->Version();
   return gpu.id;
 }
@@ -193,29 +201,41 @@ GlRenderDevice::GpuTarget* GlRenderDevice::Target(RenderTexture& texture) {
   FreeTarget(t);
   t.lastUsed = frame_;
   t.version = texture.Version();
-  t.width = texture.Width();
-  t.height = texture.Height();
+  const bool half = texture.Format() == RenderTextureFormat::ARGBHalf;
+  BuildTarget(t, texture.Width(), texture.Height(), ColorFormat(texture), half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+              texture.Depth(), texture.AntiAliasing());
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  SetSampling(texture, QualitySettings::Filter(texture.GetFilterMode()), false);
+  if (!t.complete) {
+    Diagnostics::Error("Render texture '" + texture.Name() + "': its framebuffer is incomplete on this device; nothing is drawn into it");
+    return nullptr;
+  }
+  return &t;
+}
+
+void GlRenderDevice::BuildTarget(GpuTarget& t, int width, int height, unsigned colorFormat, unsigned pixelType, int depthBits,
+                                 int samples) {
+  t.width = width;
+  t.height = height;
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
-  const bool half = texture.Format() == RenderTextureFormat::ARGBHalf;
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(ColorFormat(texture)), t.width, t.height, 0, GL_RGBA,
-               half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-  SetSampling(texture, false);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), t.width, t.height, 0, GL_RGBA, pixelType, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glGenFramebuffers(1, &t.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  const int samples = texture.AntiAliasing();
-  const GLenum depthFormat = texture.Depth() == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+  const GLenum depthFormat = depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
   if (samples > 1) {
     // Drawn multisampled, resolved into the colour texture at the end of the pass.
     glGenFramebuffers(1, &t.msaaFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
     glGenRenderbuffers(1, &t.msaaColor);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, ColorFormat(texture), t.width, t.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, t.width, t.height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
   }
-  if (texture.Depth() > 0) {
+  if (depthBits > 0) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     if (samples > 1)
@@ -230,11 +250,21 @@ GlRenderDevice::GpuTarget* GlRenderDevice::Target(RenderTexture& texture) {
     t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!t.complete) {
-    Diagnostics::Error("Render texture '" + texture.Name() + "': its framebuffer is incomplete on this device; nothing is drawn into it");
-    return nullptr;
+}
+
+GlRenderDevice::GpuTarget* GlRenderDevice::FrameTarget() {
+  const int width = Width(), height = Height();
+  const int samples = QualitySettings::AntiAliasing() > 1 ? QualitySettings::AntiAliasing() : 0;
+  if (samples == 0 && width == Screen::WindowWidth() && height == Screen::WindowHeight()) return nullptr;
+  if (!frameTarget_.framebuffer || frameTarget_.width != width || frameTarget_.height != height || frameSamples_ != samples) {
+    FreeTarget(frameTarget_);
+    frameSamples_ = samples;
+    BuildTarget(frameTarget_, width, height, GL_RGBA8, GL_UNSIGNED_BYTE, 24, samples);
+    if (!frameTarget_.complete)
+      Diagnostics::Error("The frame's " + std::to_string(width) + "x" + std::to_string(height) + " buffer with " +
+                         std::to_string(samples) + " samples is incomplete on this device; drawing straight to the window");
   }
-  return &t;
+  return frameTarget_.complete ? &frameTarget_ : nullptr;
 }
 
 bool GlRenderDevice::BeginPass(const CameraPass& pass) {
@@ -244,9 +274,18 @@ bool GlRenderDevice::BeginPass(const CameraPass& pass) {
     passTarget_ = Target(*pass.target);
     if (!passTarget_) return false;
     framebuffer = passTarget_->msaaFramebuffer ? passTarget_->msaaFramebuffer : passTarget_->framebuffer;
+  } else if (GpuTarget* frame = FrameTarget()) {
+    // Resolved and scaled to the window when the frame ends.
+    framebuffer = frame->msaaFramebuffer ? frame->msaaFramebuffer : frame->framebuffer;
+    frameDrawn_ = true;
   }
   pass_ = pass;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  // An sRGB target stores what is drawn encoded, so that sampling it gives back the linear colour.
+  if (pass.target && pass.target->SRGB())
+    glEnable(GL_FRAMEBUFFER_SRGB);
+  else
+    glDisable(GL_FRAMEBUFFER_SRGB);
   const auto x = static_cast<GLint>(pass.viewport.x), y = static_cast<GLint>(pass.viewport.y);
   const auto w = static_cast<GLsizei>(pass.viewport.width), h = static_cast<GLsizei>(pass.viewport.height);
   glViewport(x, y, w, h);
@@ -298,7 +337,7 @@ void GlRenderDevice::Draw(const DrawCall& draw) {
   glUniform1i(p.useVertexColor,
               kind == ShaderKind::Sprite || kind == ShaderKind::UI || kind == ShaderKind::DistanceFieldText ? 1 : 0);
   glUniform1i(p.distanceField, kind == ShaderKind::DistanceFieldText ? 1 : 0);
-  const GLuint texture = Sampled(m.MainTexture().get());
+  const GLuint texture = Sampled(draw.texture ? draw.texture : m.MainTexture().get());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   switch (m.Blend()) {
@@ -332,13 +371,30 @@ void GlRenderDevice::EndPass() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_BLEND);
+  glDisable(GL_FRAMEBUFFER_SRGB);
   glDepthMask(GL_TRUE);
   passTarget_ = nullptr;
 }
 
 void GlRenderDevice::EndFrame() {
+  if (frameDrawn_) PresentFrameTarget();
+  frameDrawn_ = false;
   ++frame_;
   Collect();
+}
+
+void GlRenderDevice::PresentFrameTarget() {
+  const GpuTarget& t = frameTarget_;
+  if (t.msaaFramebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.framebuffer);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, Screen::WindowWidth(), Screen::WindowHeight(), GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderDevice::Collect() {
@@ -392,6 +448,12 @@ int GlRenderDevice::GraphicsMemoryMegabytes() const {
     GLint kilobytes = 0;
     glGetIntegerv(0x9048 /* GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX */, &kilobytes);
     return kilobytes / 1024;
+  }
+  if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+    // Free texture memory: the total is not told; what is free at start is the nearest measure.
+    GLint kilobytes[4] = {};
+    glGetIntegerv(0x87FC /* TEXTURE_FREE_MEMORY_ATI */, kilobytes);
+    return kilobytes[0] / 1024;
   }
   return 0;
 }

@@ -12,19 +12,20 @@
 
 #include "engine/render/GlPrograms.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
 class GlRenderDevice final : public RenderDevice {
  public:
   // Null, with `error` saying why, when the context lacks what the device needs.
-  static std::unique_ptr<GlRenderDevice> Create(int width, int height, std::string& error);
+  static std::unique_ptr<GlRenderDevice> Create(std::string& error);
   ~GlRenderDevice() override;
 
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
+  // The render size: the window's drawable size unless Screen::SetResolution chose another.
+  int Width() const override;
+  int Height() const override;
   int MaxTextureSize() const override { return maxTextureSize_; }
-  void Resize(int width, int height);
 
   bool BeginPass(const CameraPass& pass) override;
   void Draw(const DrawCall& draw) override;
@@ -34,8 +35,8 @@ class GlRenderDevice final : public RenderDevice {
   // The pixels of a render texture as tightly packed RGBA rows, top row first; false when the
   // texture has no drawn storage.
   bool ReadPixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba);
-  // Graphics memory in megabytes where the driver says, else 0.
-  int GraphicsMemoryMegabytes() const;
+  int GraphicsMemoryMegabytes() const override;
+  int ShaderLevel() const override { return 33; }
 
  private:
   struct GpuMesh {
@@ -57,24 +58,33 @@ class GlRenderDevice final : public RenderDevice {
   struct GpuTexture {
     unsigned id = 0;
     std::uint64_t version = ~0ull;
+    FilterMode filter = FilterMode::Bilinear;
     std::int64_t lastUsed = 0;
   };
 
-  GlRenderDevice(int width, int height);
+  GlRenderDevice() = default;
   unsigned Sampled(const Texture* texture);
   GpuMesh& Upload(const Mesh& mesh);
   GpuTarget* Target(RenderTexture& texture);
+  void BuildTarget(GpuTarget& target, int width, int height, unsigned colorFormat, unsigned pixelType, int depthBits,
+                   int samples);
+  // Where screen passes draw when the frame is multisampled or its render size is not the
+  // window's; null when they draw straight to the window.
+  GpuTarget* FrameTarget();
+  void PresentFrameTarget();
   void FreeMesh(GpuMesh& mesh);
   void FreeTarget(GpuTarget& target);
   void Collect();
 
-  int width_, height_;
   int maxTextureSize_ = 4096;
   GlPrograms programs_;
   unsigned whiteTexture_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTarget> targets_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  GpuTarget frameTarget_;
+  int frameSamples_ = 0;
+  bool frameDrawn_ = false;
   GpuTarget* passTarget_ = nullptr;
   CameraPass pass_;
   std::int64_t frame_ = 0;

@@ -45,7 +45,7 @@ class GlSceneTest : public ::testing::Test {
     std::string error;
     window_ = Engine::SdlWindow::Create(settings, error);
     if (!window_) GTEST_SKIP() << "no GL context here: " << error;
-    device_ = Engine::GlRenderDevice::Create(window_->DrawableWidth(), window_->DrawableHeight(), error);
+    device_ = Engine::GlRenderDevice::Create(error);
     ASSERT_NE(device_, nullptr) << error;
     scene_ = std::make_unique<RenderScene>(*device_);
   }
