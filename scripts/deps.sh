@@ -11,7 +11,7 @@ HALVORN_PACKAGES=(
   libglm-dev libstb-dev libzip-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libspdlog-dev libcereal-dev nlohmann-json3-dev libsimdjson-dev libclaw-tween-dev libboost-dev libfmt-dev
-  clang libclang-rt-14-dev xvfb xauth
+  clang clang-format libclang-rt-14-dev xvfb xauth
 )
 
 halvorn_ensure_deps() {

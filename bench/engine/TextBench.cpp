@@ -21,9 +21,10 @@ constexpr float kSize = 20;
 constexpr float kWidth = 300;
 const std::string kFontPath = HALVORN_ASSETS_DIR "/fonts/DejaVuSans.ttf";
 
+// 200 characters.
 const std::string kParagraph =
     "The quick brown fox jumps over the lazy dog while the car flies through the air, turning "
-    "twice before it lands on the road and races past the bonus gates toward the finish line ahead of the last stage";  // 200 characters
+    "twice before it lands on the road and races past the bonus gates toward the finish line ahead of the last stage";
 
 const std::string kArabic =
     "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD9\x83 \xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x84\xD8\xB9\xD8\xA8"
