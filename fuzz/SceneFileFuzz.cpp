@@ -64,7 +64,8 @@ const char* kPrefab = R"({"format": "prefab", "version": 1, "root": {"id": "r", 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = (Register(), Engine::Diagnostics::SetSink([](Engine::Severity, std::string_view) {}), true);
+  static const bool registered =
+      (Register(), Engine::Diagnostics::SetSink([](Engine::Severity, std::string_view) {}), true);
   (void)registered;
   Engine::SceneManager scenes;
   Engine::SceneFileReader reader([](std::string_view path) -> std::optional<std::string> {

@@ -40,7 +40,8 @@ LocaleParts SplitLocaleName(std::string_view locale) {
   locale = locale.substr(0, locale.find_first_of(".@"));
   const auto separator = locale.find_first_of("_-");
   const std::string_view language = locale.substr(0, separator);
-  const std::string_view country = separator == std::string_view::npos ? std::string_view{} : locale.substr(separator + 1);
+  const std::string_view country =
+      separator == std::string_view::npos ? std::string_view{} : locale.substr(separator + 1);
   LocaleParts parts;
   if (language == "C" || language == "POSIX" || !IsLetters(language) || language.size() > 3) return parts;
   parts.language = Cased(language, false);

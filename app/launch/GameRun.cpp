@@ -10,21 +10,26 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SdlMixerAudio.h"
-#include "engine/device/Device.h"
 #include "engine/device/DesktopDeviceFacts.h"
+#include "engine/device/Device.h"
 #include "engine/files/ApplicationPaths.h"
-#include "engine/files/FolderLock.h"
 #include "engine/files/ContentFolder.h"
 #include "engine/files/FileRead.h"
+#include "engine/files/FolderLock.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/MainLoop.h"
 #include "engine/math/Random.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/motion/MotionTypes.h"
-#include "engine/platform/SdlDeviceInfo.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlDeviceInfo.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/platform/StopSignals.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/GltfMesh.h"
 #include "engine/render/MaterialFile.h"
@@ -35,33 +40,28 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
-#include "engine/platform/StopSignals.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/resources/DataAsset.h"
 #include "engine/resources/ImageData.h"
 #include "engine/resources/Prefab.h"
 #include "engine/scene/ContentScenes.h"
-#include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/text/FontResources.h"
 #include "engine/time/Clock.h"
-#include "framework/core/hostix/Application.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/core/Core.h"
+#include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/config/ConfigToolsTypes.h"
 #include "framework/core/config/ConfigTypes.h"
-#include "framework/core/Core.h"
-#include "framework/core/logging/Log.h"
-#include "framework/core/activity/ActivityTypes.h"
+#include "framework/core/hostix/Application.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
-#include "framework/core/threads/ThreadUtility.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/services/ServiceTypes.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/data/DataTypes.h"
 #include "framework/localization/LocalizationTypes.h"
 
@@ -197,7 +197,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::SceneManager scenes;
   auto render = std::make_unique<Engine::RenderSystem>(scenes, *device);
   auto ui = std::make_unique<Engine::UiSystem>(scenes, render.get());
-  Engine::AudioSystem audio(scenes, audioDevice ? audioDevice->MakeOutput() : std::make_unique<Engine::NullAudioOutput>());
+  Engine::AudioSystem audio(scenes,
+                            audioDevice ? audioDevice->MakeOutput() : std::make_unique<Engine::NullAudioOutput>());
   Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
@@ -215,7 +216,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterUiTypes();
   Engine::SdlMixerAudio::RegisterClipKind();
   Engine::RegisterAudioTypes();
-  Engine::Layers::Load(content);  // a broken table is reported and the built-in one kept
+  Engine::Layers::Load(content);           // a broken table is reported and the built-in one kept
   Engine::QualitySettings::Load(content);  // a broken file is reported and the built-in levels kept
   Engine::RegisterPhysicsTypes();
   Engine::PhysicsSettings physicsSettings;
@@ -271,7 +272,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
 
   out << "velmora: " << (headless ? "headless run" : "window run (" + window->Description() + ")") << ", seed " << seed
       << ", first scene " << kBootSceneName << " (" << bootObjects
-      << (bootObjects == 1 ? " root object" : " root objects") << "), data in " << paths.persistentDataPath.string() << "\n"
+      << (bootObjects == 1 ? " root object" : " root objects") << "), data in " << paths.persistentDataPath.string()
+      << "\n"
       << std::flush;
   const std::int64_t frames = started == false ? 0 : loop.Run();
   if (started == false) {

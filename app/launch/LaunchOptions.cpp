@@ -32,8 +32,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
         name = name.substr(0, eq);
       }
     }
-    const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" || name == "--input-script" ||
-                            name == "--screenshot";
+    const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" ||
+                            name == "--input-script" || name == "--screenshot";
     if (!takesValue) {
       if (inlineValue) return fail(std::string(name) + " takes no value");
       if (name == "--headless") {
@@ -62,7 +62,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
         return fail("--frames needs a whole number of frames from 1, got " + Engine::QuotedInput(value));
     } else if (name == "--seed") {
       std::uint64_t seed = 0;
-      if (!ParseWhole(value, seed)) return fail("--seed needs a whole number from 0, got " + Engine::QuotedInput(value));
+      if (!ParseWhole(value, seed))
+        return fail("--seed needs a whole number from 0, got " + Engine::QuotedInput(value));
       options.seed = seed;
     } else if (value.empty()) {
       return fail(std::string(name) + " needs a non-empty path");

@@ -50,8 +50,8 @@ void BM_Mix32_sdl(benchmark::State& state) {
   std::vector<SDL_AudioStream*> streams;
   std::vector<std::size_t> positions(kSources, 0);
   for (int i = 0; i < kSources; ++i)
-    streams.push_back(SDL_NewAudioStream(AUDIO_S16SYS, 2, static_cast<int>(std::lround(kRate * PitchOf(i))), AUDIO_S16SYS,
-                                         2, kRate));
+    streams.push_back(
+        SDL_NewAudioStream(AUDIO_S16SYS, 2, static_cast<int>(std::lround(kRate * PitchOf(i))), AUDIO_S16SYS, 2, kRate));
   std::vector<std::int16_t> out(kBlock * 2), voice(kBlock * 2);
   const int volume = static_cast<int>(0.8 * SDL_MIX_MAXVOLUME);
   for (auto _ : state) {

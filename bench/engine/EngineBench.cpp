@@ -73,9 +73,8 @@ void BM_WorldPose10k_ours(benchmark::State& state) {
       benchmark::DoNotOptimize(t->Rotation());
     }
   }
-  state.counters["per_transform"] = benchmark::Counter(static_cast<double>(leaves.size()),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_transform"] = benchmark::Counter(
+      static_cast<double>(leaves.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorldPose10k_ours);
 
@@ -96,9 +95,8 @@ void BM_WorldPose10k_cachedarray(benchmark::State& state) {
       benchmark::DoNotOptimize(c.rotation);
     }
   }
-  state.counters["per_transform"] = benchmark::Counter(static_cast<double>(cached.size()),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_transform"] = benchmark::Counter(
+      static_cast<double>(cached.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorldPose10k_cachedarray);
 

@@ -22,7 +22,9 @@ constexpr float kStep = 0.02f;
 constexpr int kRays = 1000;
 
 Engine::Vector3 Spot(int i) { return {static_cast<float>(i % 8) * 1.5f - 6, 1 + static_cast<float>(i / 8) * 1.2f, 0}; }
-Engine::Vector3 RayOrigin(int i) { return {static_cast<float>(i % 40) * 0.3f - 6, 20, static_cast<float>(i / 40) * 0.1f - 1.25f}; }
+Engine::Vector3 RayOrigin(int i) {
+  return {static_cast<float>(i % 40) * 0.3f - 6, 20, static_cast<float>(i / 40) * 0.1f - 1.25f};
+}
 
 struct Ours {
   Engine::SceneManager scenes;
@@ -88,7 +90,8 @@ void BM_Raycast1000_ours(benchmark::State& state) {
   Engine::RaycastHit hit;
   for (auto _ : state) {
     int hits = 0;
-    for (int i = 0; i < kRays; ++i) hits += Engine::Physics::Raycast(RayOrigin(i), Engine::Vector3::Down(), hit, 40) ? 1 : 0;
+    for (int i = 0; i < kRays; ++i)
+      hits += Engine::Physics::Raycast(RayOrigin(i), Engine::Vector3::Down(), hit, 40) ? 1 : 0;
     benchmark::DoNotOptimize(hits);
   }
 }

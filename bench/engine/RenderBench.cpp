@@ -20,11 +20,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlRenderDevice.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -63,7 +63,8 @@ struct Scene {
       const float z = 10.0f + static_cast<float>(i % 7) * 3.0f;
       object.GetTransform().SetPosition({x, y, z});
       object.AddComponent<Engine::MeshFilter>().SetSharedMesh(cube);
-      object.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(materials[static_cast<std::size_t>(i % materialCount)]);
+      object.AddComponent<Engine::MeshRenderer>().SetSharedMaterial(
+          materials[static_cast<std::size_t>(i % materialCount)]);
       models.push_back(object.GetTransform().LocalToWorldMatrix());
     }
   }
@@ -117,7 +118,8 @@ void BM_CullSort5000_plainloop(benchmark::State& state) {
       bool inside = true;
       for (const glm::vec4& pl : planes)
         if (pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w + e.x * std::fabs(pl.x) + e.y * std::fabs(pl.y) +
-                e.z * std::fabs(pl.z) < 0) {
+                e.z * std::fabs(pl.z) <
+            0) {
           inside = false;
           break;
         }
@@ -181,7 +183,8 @@ void BM_DrawScene500_rawgl(benchmark::State& state) {
   null.SetRecording(true);
   Scene scene(null, 500, 20, 6);
   scene.render->RenderFrame();  // as many draws as the render system makes of this view
-  const char* vs = "#version 330 core\nlayout(location=0) in vec3 p;uniform mat4 m,v,pr;void main(){gl_Position=pr*v*m*vec4(p,1);}";
+  const char* vs =
+      "#version 330 core\nlayout(location=0) in vec3 p;uniform mat4 m,v,pr;void main(){gl_Position=pr*v*m*vec4(p,1);}";
   const char* fs = "#version 330 core\nuniform vec4 c;out vec4 o;void main(){o=c;}";
   auto compile = [](GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -200,7 +203,8 @@ void BM_DrawScene500_rawgl(benchmark::State& state) {
   glGenBuffers(1, &ebo);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube->VertexCount() * sizeof(Vector3)), cube->Vertices().data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube->VertexCount() * sizeof(Vector3)), cube->Vertices().data(),
+               GL_STATIC_DRAW);
   const auto indices = cube->Triangles();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);

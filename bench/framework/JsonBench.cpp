@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -33,10 +33,10 @@ std::string Document1M() {
   for (int i = 0; text.size() < 1024 * 1024 - 300; ++i) {
     if (i > 0) text += ',';
     const std::string n = std::to_string(i);
-    text += "{\"id\":" + n + ",\"guid\":\"0f8fad5b-d9cb-469f-a165-70867728950e\",\"active\":" +
-            (i % 3 ? "true" : "false") + ",\"balance\":" + n + ".75,\"name\":\"Player number " + n +
-            "\",\"position\":{\"x\":" + n + ".5,\"y\":-" + n + ",\"z\":0.125},\"scores\":[" + n + ",12,7,1e3]," +
-            "\"note\":\"line\\nbreak \\\"quoted\\\"\"}";
+    text += "{\"id\":" + n +
+            ",\"guid\":\"0f8fad5b-d9cb-469f-a165-70867728950e\",\"active\":" + (i % 3 ? "true" : "false") +
+            ",\"balance\":" + n + ".75,\"name\":\"Player number " + n + "\",\"position\":{\"x\":" + n + ".5,\"y\":-" +
+            n + ",\"z\":0.125},\"scores\":[" + n + ",12,7,1e3]," + "\"note\":\"line\\nbreak \\\"quoted\\\"\"}";
   }
   return text + "]";
 }

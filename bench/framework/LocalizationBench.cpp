@@ -26,7 +26,8 @@ struct Fixture {
   Fixture() {
     Config::RegisterConfigTypes();
     Configuration::LocalizationConfigNode::RegisterTypes();
-    std::string json = R"({"localization": {"languages": [{"name": "English"}], "languageTranslationsCollection": {"english": {)";
+    std::string json =
+        R"({"localization": {"languages": [{"name": "English"}], "languageTranslationsCollection": {"english": {)";
     for (int i = 0; i < kKeys; ++i) {
       json += (i ? "," : "") + std::string("\"") + Key(i) + "\": \"" + Text(i) + "\"";
       reference.emplace(Key(i), Text(i));

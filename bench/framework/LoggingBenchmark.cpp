@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/logging/Log.h"
 #include "framework/core/logging/HostixOutput.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/logging/LoggerOutputConfig.h"
 #include "framework/core/logging/LoggingTypes.h"
 

@@ -14,14 +14,16 @@ AudioClip::AudioClip(std::string name, int frequency, std::vector<std::int16_t> 
 
 bool AudioClip::LengthAllowed(double seconds, std::string& error) {
   if (seconds <= kMaxLengthSeconds) return true;
-  error = "it lasts " + std::to_string(seconds) + " s, longer than the " + std::to_string(static_cast<int>(kMaxLengthSeconds)) +
-          " s a clip may";
+  error = "it lasts " + std::to_string(seconds) + " s, longer than the " +
+          std::to_string(static_cast<int>(kMaxLengthSeconds)) + " s a clip may";
   return false;
 }
 
 void RegisterAudioClipKind(AudioClipDecoder decoder) {
   Resources::RegisterKind<AudioClip>(
-      {"audio clip", {".wav", ".ogg"}, [decoder](const ResourceFile& file, std::string& error) -> std::shared_ptr<AudioClip> {
+      {"audio clip",
+       {".wav", ".ogg"},
+       [decoder](const ResourceFile& file, std::string& error) -> std::shared_ptr<AudioClip> {
          if (!decoder) {
            error = "no audio decoder is running";
            return nullptr;

@@ -40,8 +40,8 @@ class AudioClip {
 
 // Makes a clip from a file's bytes; null with `error` saying what is wrong (the caller names the
 // file). Backends that decode audio provide one.
-using AudioClipDecoder =
-    std::function<std::shared_ptr<AudioClip>(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error)>;
+using AudioClipDecoder = std::function<std::shared_ptr<AudioClip>(std::span<const std::uint8_t> bytes,
+                                                                  const std::string& name, std::string& error)>;
 
 // The resource kind for clips (".wav", ".ogg") through `decoder`, and AssetRef<AudioClip> fields.
 void RegisterAudioClipKind(AudioClipDecoder decoder);

@@ -117,8 +117,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   if (std::isnan(volumeScale)) volumeScale = 1;
   volumeScale = std::max(0.0f, volumeScale);
   const VoiceId voice = mixer->Start(std::move(clip), {std::min(1.0f, volume_ * volumeScale), pitch_, false, false});
-  if (voice.Valid()) oneShots_.push_back({voice, volumeScale});
-  else Diagnostics::Warning("AudioSource '" + Name() + "': every voice of the mixer is taken; the one-shot is not played");
+  if (voice.Valid())
+    oneShots_.push_back({voice, volumeScale});
+  else
+    Diagnostics::Warning("AudioSource '" + Name() + "': every voice of the mixer is taken; the one-shot is not played");
 }
 
 bool AudioSource::HasVoices() const {
@@ -142,8 +144,10 @@ void AudioSource::SetTime(float seconds) {
   const std::shared_ptr<AudioClip> clip = Clip();
   seconds = std::clamp(seconds, 0.0f, clip ? clip->Length() : 0.0f);
   AudioMixer* mixer = Mixer();
-  if (mixer && mixer->IsAlive(voice_)) mixer->SetTime(voice_, seconds);
-  else startTime_ = seconds;
+  if (mixer && mixer->IsAlive(voice_))
+    mixer->SetTime(voice_, seconds);
+  else
+    startTime_ = seconds;
 }
 
 void AudioSource::OnEnable() {

@@ -7,8 +7,8 @@ namespace Engine {
 namespace {
 
 std::uint32_t Read32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-         static_cast<std::uint32_t>(p[3]) << 24;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 int Read16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
@@ -22,8 +22,8 @@ bool Valid(const WavFacts& f, std::string& error) {
     return false;
   }
   if (f.bitsPerSample < 2 || f.bitsPerSample > 64 || f.blockAlign < 1) {
-    error = "its sample size is " + std::to_string(f.bitsPerSample) + " bits in blocks of " + std::to_string(f.blockAlign) +
-            " bytes";
+    error = "its sample size is " + std::to_string(f.bitsPerSample) + " bits in blocks of " +
+            std::to_string(f.blockAlign) + " bytes";
     return false;
   }
   return true;
@@ -50,7 +50,8 @@ bool ReadWavHeader(std::span<const std::uint8_t> bytes, WavFacts& facts, std::st
     const std::size_t body = at + 8;
     const bool isData = std::memcmp(chunk, "data", 4) == 0;
     if (size > bytes.size() - body) {
-      error = std::string(isData ? "its samples are" : "its '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' chunk is") +
+      error = std::string(isData ? "its samples are"
+                                 : "its '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' chunk is") +
               " cut short (" + std::to_string(bytes.size() - body) + " of " + std::to_string(size) + " bytes)";
       return false;
     }

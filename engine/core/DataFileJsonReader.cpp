@@ -133,8 +133,10 @@ class DataFileJsonReader {
         ParseWord("null", value);
         break;
       default:
-        if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) ParseNumber(value);
-        else Fail(std::string("unexpected character '") + Peek() + "'");
+        if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))
+          ParseNumber(value);
+        else
+          Fail(std::string("unexpected character '") + Peek() + "'");
     }
     return value;
   }
@@ -226,14 +228,30 @@ class DataFileJsonReader {
         const char e = Peek();
         Advance();
         switch (e) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case '/': out += '/'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
+          case '"':
+            out += '"';
+            break;
+          case '\\':
+            out += '\\';
+            break;
+          case '/':
+            out += '/';
+            break;
+          case 'b':
+            out += '\b';
+            break;
+          case 'f':
+            out += '\f';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 'r':
+            out += '\r';
+            break;
+          case 't':
+            out += '\t';
+            break;
           case 'u': {
             std::uint32_t code = ParseHex4();
             if (code >= 0xD800 && code <= 0xDBFF) {
@@ -319,8 +337,8 @@ bool CheckFileHeader(const JsonValue& root, std::string_view format, int version
 JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits) {
   JsonParseResult result;
   if (text.size() > limits.maxBytes) {
-    result.error = "document of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
-                   std::to_string(limits.maxBytes);
+    result.error =
+        "document of " + std::to_string(text.size()) + " bytes exceeds the limit of " + std::to_string(limits.maxBytes);
     return result;
   }
   try {
@@ -339,18 +357,22 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
   return nullptr;
 }
 
-std::string JsonValue::Where() const {
-  return "line " + std::to_string(line_) + ", column " + std::to_string(column_);
-}
+std::string JsonValue::Where() const { return "line " + std::to_string(line_) + ", column " + std::to_string(column_); }
 
 std::string_view JsonValue::TypeName(JsonType type) {
   switch (type) {
-    case JsonType::Null: return "null";
-    case JsonType::Bool: return "a boolean";
-    case JsonType::Number: return "a number";
-    case JsonType::String: return "a string";
-    case JsonType::Array: return "an array";
-    case JsonType::Object: return "an object";
+    case JsonType::Null:
+      return "null";
+    case JsonType::Bool:
+      return "a boolean";
+    case JsonType::Number:
+      return "a number";
+    case JsonType::String:
+      return "a string";
+    case JsonType::Array:
+      return "an array";
+    case JsonType::Object:
+      return "an object";
   }
   return "a value";
 }

@@ -173,10 +173,11 @@ class Signal {
     }
     ++s->raiseDepth;
     // Nothing reshapes the vector while a raise runs, so its elements stay put.
-    for (const Slot* slot = s->slots.data(), *end = slot + s->slots.size(); slot != end; ++slot) Call(*slot, args...);
+    for (const Slot *slot = s->slots.data(), *end = slot + s->slots.size(); slot != end; ++slot) Call(*slot, args...);
     --s->raiseDepth;
     // Set by handlers that disconnected, connected or destroyed the event.
-    if (s->pending.load(std::memory_order_acquire)) [[unlikely]] FinishRaise(s);
+    if (s->pending.load(std::memory_order_acquire)) [[unlikely]]
+      FinishRaise(s);
   }
   template <typename... CallArgs>
   void operator()(CallArgs&&... args) const {
@@ -269,8 +270,9 @@ class Signal {
       auto inSlots = std::lower_bound(slots.begin(), slots.end(), id,
                                       [](const Slot& s, std::uint64_t wanted) { return s.id < wanted; });
       if (inSlots != slots.end() && inSlots->id == id) return &*inSlots;
-      auto inAdded = std::lower_bound(added.begin(), added.end(), id,
-                                      [](const std::unique_ptr<Slot>& s, std::uint64_t wanted) { return s->id < wanted; });
+      auto inAdded =
+          std::lower_bound(added.begin(), added.end(), id,
+                           [](const std::unique_ptr<Slot>& s, std::uint64_t wanted) { return s->id < wanted; });
       if (inAdded != added.end() && (*inAdded)->id == id) return inAdded->get();
       return nullptr;
     }

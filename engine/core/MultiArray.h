@@ -23,9 +23,7 @@ class MultiArray {
   MultiArray() { lengths_.fill(0); }
   explicit MultiArray(const Lengths& lengths) : lengths_(lengths), elements_(Count(lengths)) {}
   // A one-dimensional array holding `values`.
-  MultiArray(std::initializer_list<T> values)
-    requires(Rank == 1)
-      : lengths_{values.size()}, elements_(values) {}
+  MultiArray(std::initializer_list<T> values) requires(Rank == 1) : lengths_{values.size()}, elements_(values) {}
 
   static constexpr std::size_t RankCount() { return Rank; }
   const Lengths& GetLengths() const { return lengths_; }

@@ -120,8 +120,8 @@ bool TypeInfo::IsNumber() const {
 
 bool TypeInfo::IsScalar() const {
   const TypeKind kind = Kind();
-  return kind != TypeKind::List && kind != TypeKind::Array && kind != TypeKind::Dictionary && kind != TypeKind::Pointer &&
-         kind != TypeKind::Class && kind != TypeKind::Interface;
+  return kind != TypeKind::List && kind != TypeKind::Array && kind != TypeKind::Dictionary &&
+         kind != TypeKind::Pointer && kind != TypeKind::Class && kind != TypeKind::Interface;
 }
 
 bool TypeInfo::IsAssignableTo(const TypeInfo& target) const {

@@ -34,8 +34,8 @@ std::string Unquote(std::string_view value) {
 
 // Firmware that was never filled in says so in a few stock phrases.
 bool IsPlaceholder(std::string_view text) {
-  for (std::string_view stock : {"To Be Filled By O.E.M.", "System Product Name", "System manufacturer", "Default string",
-                                 "Not Applicable", "None"}) {
+  for (std::string_view stock : {"To Be Filled By O.E.M.", "System Product Name", "System manufacturer",
+                                 "Default string", "Not Applicable", "None"}) {
     if (text == stock) return true;
   }
   return text.empty();
@@ -59,8 +59,10 @@ std::string OperatingSystemText() {
   utsname names{};
   if (uname(&names) == 0) text = std::string(names.sysname) + " " + names.release;
   std::string release;
-  if (auto file = ReadFileText("/etc/os-release")) release = OsReleaseName(*file);
-  else if (auto fallback = ReadFileText("/usr/lib/os-release")) release = OsReleaseName(*fallback);
+  if (auto file = ReadFileText("/etc/os-release"))
+    release = OsReleaseName(*file);
+  else if (auto fallback = ReadFileText("/usr/lib/os-release"))
+    release = OsReleaseName(*fallback);
   if (!release.empty()) text += " (" + release + ")";
   return text;
 }
@@ -124,13 +126,14 @@ DeviceFacts ReadDesktopDeviceFacts() {
   facts.processorCount = std::max(1u, std::thread::hardware_concurrency());
   facts.operatingSystem = OperatingSystemText();
   facts.deviceName = HostName();
-  facts.deviceModel = DeviceModelName(ReadTrimmed("/sys/class/dmi/id/sys_vendor"),
-                                      ReadTrimmed("/sys/class/dmi/id/product_name"));
+  facts.deviceModel =
+      DeviceModelName(ReadTrimmed("/sys/class/dmi/id/sys_vendor"), ReadTrimmed("/sys/class/dmi/id/product_name"));
   if (facts.deviceModel.empty()) facts.deviceModel = "Desktop";
   facts.systemLanguage = SystemLanguageFromLocale(MessagesLocale(EnvironmentVariable));
   facts.applicationVersion = HALVORN_APP_VERSION;
   facts.applicationIdentifier = HALVORN_APP_IDENTIFIER;
-  if (auto installed = EnvironmentVariable(kInstalledApplicationsVariable)) facts.installedApplications = PackageList(*installed);
+  if (auto installed = EnvironmentVariable(kInstalledApplicationsVariable))
+    facts.installedApplications = PackageList(*installed);
   return facts;
 }
 

@@ -23,11 +23,11 @@ struct DeviceFacts {
   Engine::BatteryStatus batteryStatus = Engine::BatteryStatus::Unknown;
   bool supportsVibration = false;
   bool internetReachable = false;
-  std::string applicationVersion;     // the application's version text, e.g. "1.4.0"
-  std::string applicationIdentifier;  // the application's package identifier
+  std::string applicationVersion;                  // the application's version text, e.g. "1.4.0"
+  std::string applicationIdentifier;               // the application's package identifier
   std::vector<std::string> installedApplications;  // package identifiers of other installed applications
-  int graphicsMemoryMegabytes = 0;  // 0 when the graphics driver does not say, or there is none
-  int graphicsShaderLevel = 0;      // 33 for OpenGL 3.3; 0 without a graphics device
+  int graphicsMemoryMegabytes = 0;                 // 0 when the graphics driver does not say, or there is none
+  int graphicsShaderLevel = 0;                     // 33 for OpenGL 3.3; 0 without a graphics device
 };
 
 class IDeviceInfo {

@@ -24,8 +24,9 @@ std::filesystem::path UserFolder(const PathEnvironment& environment, const char*
                                  const std::filesystem::path& underHome) {
   if (auto base = AbsoluteVariable(environment, xdgVariable)) return *base / kApplicationFolderName;
   if (auto home = AbsoluteVariable(environment, "HOME")) return *home / underHome / kApplicationFolderName;
-  Diagnostics::Error("No home folder is known (HOME is not set to an absolute path); there is no folder for "
-                     "application data");
+  Diagnostics::Error(
+      "No home folder is known (HOME is not set to an absolute path); there is no folder for "
+      "application data");
   return {};
 }
 
@@ -68,8 +69,8 @@ ApplicationPaths ResolveApplicationPaths(const PathOverrides& overrides, const P
   } else {
     paths.temporaryCachePath = UserFolder(environment, "XDG_CACHE_HOME", ".cache");
   }
-  paths.contentPath = !overrides.contentDir.empty() ? std::filesystem::absolute(overrides.contentDir)
-                                                    : FindContent(environment);
+  paths.contentPath =
+      !overrides.contentDir.empty() ? std::filesystem::absolute(overrides.contentDir) : FindContent(environment);
   return paths;
 }
 

@@ -18,9 +18,12 @@ void Color::RGBToHSV(const Color& c, float& hue, float& saturation, float& value
     return;
   }
   float h;
-  if (max == c.r) h = (c.g - c.b) / range;
-  else if (max == c.g) h = 2 + (c.b - c.r) / range;
-  else h = 4 + (c.r - c.g) / range;
+  if (max == c.r)
+    h = (c.g - c.b) / range;
+  else if (max == c.g)
+    h = 2 + (c.b - c.r) / range;
+  else
+    h = 4 + (c.r - c.g) / range;
   h /= 6;
   hue = h < 0 ? h + 1 : h;
 }
@@ -36,12 +39,18 @@ Color Color::HSVToRGB(float hue, float saturation, float value) {
   const float q = v * (1 - s * f);
   const float t = v * (1 - s * (1 - f));
   switch (sector) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 

@@ -12,8 +12,7 @@ namespace Engine {
 Plane::Plane(const Vector3& inNormal, const Vector3& point)
     : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, point)) {}
 
-Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c)
-    : Plane(Vector3::Cross(b - a, c - a), a) {}
+Plane::Plane(const Vector3& a, const Vector3& b, const Vector3& c) : Plane(Vector3::Cross(b - a, c - a), a) {}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
   const float along = Vector3::Dot(ray.direction, normal);

@@ -113,8 +113,6 @@ Quaternion operator*(const Quaternion& a, const Quaternion& b) { return Quaterni
 
 Vector3 operator*(const Quaternion& q, const Vector3& v) { return Vector3(q.Glm() * v.Glm()); }
 
-bool operator==(const Quaternion& a, const Quaternion& b) {
-  return std::abs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
-}
+bool operator==(const Quaternion& a, const Quaternion& b) { return std::abs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f; }
 
 }  // namespace Engine

@@ -14,14 +14,17 @@ struct Vector4 {
   float w = 0;
 
   constexpr Vector4() = default;
-  constexpr Vector4(float xValue, float yValue, float zValue, float wValue) : x(xValue), y(yValue), z(zValue), w(wValue) {}
+  constexpr Vector4(float xValue, float yValue, float zValue, float wValue)
+      : x(xValue), y(yValue), z(zValue), w(wValue) {}
   constexpr Vector4(const Vector3& v, float wValue) : x(v.x), y(v.y), z(v.z), w(wValue) {}
   explicit constexpr Vector4(const glm::vec4& v) : x(v.x), y(v.y), z(v.z), w(v.w) {}
   constexpr glm::vec4 Glm() const { return {x, y, z, w}; }
 
   static constexpr Vector4 Zero() { return {0, 0, 0, 0}; }
   static constexpr Vector4 One() { return {1, 1, 1, 1}; }
-  static constexpr float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static constexpr float Dot(const Vector4& a, const Vector4& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   constexpr float SqrMagnitude() const { return Dot(*this, *this); }
   // t clamped to 0..1.
   static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);

@@ -21,7 +21,8 @@ Registry& Classes() {
 
 std::shared_ptr<NativeClass> Known(std::string_view className, std::string_view use) {
   auto found = NativeClasses::Find(className);
-  if (!found) Diagnostics::Error("Native class '" + std::string(className) + "' is not known (" + std::string(use) + ")");
+  if (!found)
+    Diagnostics::Error("Native class '" + std::string(className) + "' is not known (" + std::string(use) + ")");
   return found;
 }
 

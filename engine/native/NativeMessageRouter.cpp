@@ -12,9 +12,8 @@ void NativeMessageRouter::Register(std::string name, const std::shared_ptr<Nativ
 }
 
 bool NativeMessageRouter::Unregister(std::string_view name, const NativeReceiver& receiver) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.name == name && e.receiver.lock().get() == &receiver;
-  });
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.name == name && e.receiver.lock().get() == &receiver; });
   if (it == entries_.end()) return false;
   entries_.erase(it);
   return true;
@@ -61,8 +60,8 @@ bool NativeMessageRouter::SendArguments(std::string_view receiverName, std::stri
     method(arguments);
     return true;
   } catch (...) {
-    Diagnostics::ReportCurrentException("native method '" + std::string(receiverName) + "." +
-                                        std::string(methodName) + "'");
+    Diagnostics::ReportCurrentException("native method '" + std::string(receiverName) + "." + std::string(methodName) +
+                                        "'");
     return false;
   }
 }

@@ -30,7 +30,8 @@ class NativeMessageRouter {
   // number of texts the method does not take, is dropped with one warning; a method that throws
   // is reported as an error. Both give false.
   bool Send(std::string_view receiverName, std::string_view methodName, const std::string& argument);
-  bool SendArguments(std::string_view receiverName, std::string_view methodName, std::span<const std::string> arguments);
+  bool SendArguments(std::string_view receiverName, std::string_view methodName,
+                     std::span<const std::string> arguments);
 
   // Queues a message for the next DeliverPosted, as the platform queues messages that native
   // threads send to the main thread.

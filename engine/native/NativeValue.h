@@ -33,8 +33,7 @@ class NativeArgument {
   template <std::same_as<bool> T>
   NativeArgument(T flag) : value_(flag) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  NativeArgument(T number) : value_(static_cast<std::int64_t>(number)) {}
+  requires(!std::same_as<T, bool>) NativeArgument(T number) : value_(static_cast<std::int64_t>(number)) {}
   template <std::floating_point T>
   NativeArgument(T number) : value_(static_cast<double>(number)) {}
   NativeArgument(NativeBundle bundle) : value_(std::move(bundle)) {}
@@ -63,8 +62,7 @@ class NativeResult {
   template <std::same_as<bool> T>
   NativeResult(T flag) : value_(flag) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  NativeResult(T number) : value_(static_cast<std::int64_t>(number)) {}
+  requires(!std::same_as<T, bool>) NativeResult(T number) : value_(static_cast<std::int64_t>(number)) {}
   template <std::floating_point T>
   NativeResult(T number) : value_(static_cast<double>(number)) {}
   NativeResult(std::shared_ptr<NativeObject> object) : value_(std::move(object)) {}
@@ -72,16 +70,21 @@ class NativeResult {
   bool IsNone() const { return std::holds_alternative<std::monostate>(value_); }
   // The value when the call gave one of that kind, else the neutral value.
   bool AsBool() const { return std::holds_alternative<bool>(value_) && std::get<bool>(value_); }
-  std::int64_t AsInteger() const { return std::holds_alternative<std::int64_t>(value_) ? std::get<std::int64_t>(value_) : 0; }
+  std::int64_t AsInteger() const {
+    return std::holds_alternative<std::int64_t>(value_) ? std::get<std::int64_t>(value_) : 0;
+  }
   // A floating-point result, or an integer one widened; 0 otherwise.
   double AsNumber() const {
     if (std::holds_alternative<double>(value_)) return std::get<double>(value_);
     return static_cast<double>(AsInteger());
   }
-  std::string AsText() const { return std::holds_alternative<std::string>(value_) ? std::get<std::string>(value_) : std::string(); }
+  std::string AsText() const {
+    return std::holds_alternative<std::string>(value_) ? std::get<std::string>(value_) : std::string();
+  }
   std::shared_ptr<NativeObject> AsObject() const {
-    return std::holds_alternative<std::shared_ptr<NativeObject>>(value_) ? std::get<std::shared_ptr<NativeObject>>(value_)
-                                                                         : nullptr;
+    return std::holds_alternative<std::shared_ptr<NativeObject>>(value_)
+               ? std::get<std::shared_ptr<NativeObject>>(value_)
+               : nullptr;
   }
   const Value& Get() const { return value_; }
 

@@ -49,20 +49,20 @@ struct ColliderInternals {
   // Latest change stamp of the transforms between the collider and its body, when placed.
   std::uint64_t relativeStamp = 0;
   btTransform offset = btTransform::getIdentity();  // shape pose in the body's (object's) frame
-  bool removed = false;  // disabled or destroyed since the last step
+  bool removed = false;                             // disabled or destroyed since the last step
 };
 
 struct BodyInternals {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCollisionShape> shape;  // a compound, or an empty shape without solids
-  btCollisionShape* active = nullptr;  // the shape in use: `shape`, or the one solid's own
+  btCollisionShape* active = nullptr;       // the shape in use: `shape`, or the one solid's own
   bool inWorld = false;
   bool shapeDirty = true;
   bool builtKinematic = false;
   bool builtDetect = true;
   std::uint32_t builtGroup = 0, builtMask = 0;
-  std::vector<Collider*> solids;    // compound children, by child index
-  std::vector<Collider*> riders;    // triggers riding the body, with their own objects
+  std::vector<Collider*> solids;                       // compound children, by child index
+  std::vector<Collider*> riders;                       // triggers riding the body, with their own objects
   btTransform principal = btTransform::getIdentity();  // mass frame in the object's frame
   std::uint64_t seenWorldStamp = ~0ull;
   Pose previous, current;  // true poses after the last two steps, for drawing between them

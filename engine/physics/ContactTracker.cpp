@@ -20,9 +20,7 @@ namespace {
 constexpr btScalar kTouchDistance = 0.01f;
 
 bool Gone(const Object& object) { return object.IsDestroyRequested(); }
-bool Live(const Collider& c) {
-  return !Gone(c) && !Gone(c.GetGameObject()) && c.IsActiveAndEnabled();
-}
+bool Live(const Collider& c) { return !Gone(c) && !Gone(c.GetGameObject()) && c.IsActiveAndEnabled(); }
 bool Dynamic(const RigidBody* body) { return body && !body->IsKinematic(); }
 
 template <typename Pairs>
@@ -183,15 +181,27 @@ void ContactTracker::CallOn(GameObject& target, Collider& other, const Collision
     try {
       if (trigger) {
         switch (phase) {
-          case Phase::Enter: component.OnTriggerEnter(other); break;
-          case Phase::Stay: component.OnTriggerStay(other); break;
-          case Phase::Exit: component.OnTriggerExit(other); break;
+          case Phase::Enter:
+            component.OnTriggerEnter(other);
+            break;
+          case Phase::Stay:
+            component.OnTriggerStay(other);
+            break;
+          case Phase::Exit:
+            component.OnTriggerExit(other);
+            break;
         }
       } else {
         switch (phase) {
-          case Phase::Enter: component.OnCollisionEnter(*collision); break;
-          case Phase::Stay: component.OnCollisionStay(*collision); break;
-          case Phase::Exit: component.OnCollisionExit(*collision); break;
+          case Phase::Enter:
+            component.OnCollisionEnter(*collision);
+            break;
+          case Phase::Stay:
+            component.OnCollisionStay(*collision);
+            break;
+          case Phase::Exit:
+            component.OnCollisionExit(*collision);
+            break;
         }
       }
     } catch (const std::exception& e) {

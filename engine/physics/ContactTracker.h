@@ -34,19 +34,19 @@ class ContactTracker {
     Collider* a;
     Collider* b;
     bool trigger;
-    std::uint32_t order;   // sequence in Bullet's manifolds, for a stable order
-    Vector3 pointOnB;      // on b's surface
-    Vector3 normal;        // from b towards a
+    std::uint32_t order;  // sequence in Bullet's manifolds, for a stable order
+    Vector3 pointOnB;     // on b's surface
+    Vector3 normal;       // from b towards a
     float separation;
-    bool near;             // not yet touching, but close enough for the solver to act on
+    bool near;  // not yet touching, but close enough for the solver to act on
   };
   struct Pair {
     int aId, bId;
     Collider* a;
     Collider* b;
     bool trigger;
-    bool touching;  // false: only near, so no callbacks yet
-    Vector3 relativeVelocity;  // b's minus a's, before the solver first acted on them
+    bool touching;                       // false: only near, so no callbacks yet
+    Vector3 relativeVelocity;            // b's minus a's, before the solver first acted on them
     std::uint32_t first = 0, count = 0;  // their touches this step
   };
   enum class Phase { Enter, Stay, Exit };

@@ -33,7 +33,9 @@ bool Physics::QueriesHitTriggers() { return CurrentSettings().queriesHitTriggers
 void Physics::SetQueriesHitTriggers(bool hit) {
   ChangeSettings([&](PhysicsSettings& s) { s.queriesHitTriggers = hit; });
 }
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return !CurrentSettings().LayersCollide(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  return !CurrentSettings().LayersCollide(layer1, layer2);
+}
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   ChangeSettings([&](PhysicsSettings& s) { s.SetLayersCollide(layer1, layer2, !ignore); });
 }

@@ -32,7 +32,8 @@ bool Usable(const Vector3& origin, const Vector3& direction, float maxDistance) 
 }
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     Collider* c = PhysicsWorld::ColliderOf(result.m_collisionObject,
@@ -46,7 +47,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestConvexResultCallback(from, to), filter(f) {}
+  SweepCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+      : ClosestConvexResultCallback(from, to), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     Collider* c = PhysicsWorld::ColliderOf(result.m_hitCollisionObject,
@@ -68,7 +70,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     Collider* c = PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
     if (!c) c = PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1);
     if (!filter.Accepts(c) || count >= out.size()) return 0;
-    if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), c) == out.begin() + static_cast<std::ptrdiff_t>(count))
+    if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), c) ==
+        out.begin() + static_cast<std::ptrdiff_t>(count))
       out[count++] = c;
     return 0;
   }
@@ -96,7 +99,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   RayCallback callback(from, to, QueryFilter{mask, QueriesTriggers(triggers)});
   world_->rayTest(from, to, callback);
   if (!callback.hasHit() || !callback.collider) return false;
-  FillHit(hit, callback.collider, callback.m_hitPointWorld, callback.m_hitNormalWorld, callback.m_closestHitFraction * reach);
+  FillHit(hit, callback.collider, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+          callback.m_closestHitFraction * reach);
   return true;
 }
 

@@ -18,9 +18,12 @@ namespace Engine {
 
 namespace {
 bool ReadLayer(const JsonValue& value, int& layer, std::string& error) {
-  if (value.IsString()) layer = LayerMask::NameToLayer(value.AsString());
-  else if (value.IsInteger()) layer = static_cast<int>(value.AsNumber());
-  else layer = -1;
+  if (value.IsString())
+    layer = LayerMask::NameToLayer(value.AsString());
+  else if (value.IsInteger())
+    layer = static_cast<int>(value.AsNumber());
+  else
+    layer = -1;
   if (IsValidLayer(layer) && (!value.IsInteger() || value.AsNumber() == layer)) return true;
   error = value.Where() + ": not a layer name of the layer table nor a number from 0 to 31";
   return false;

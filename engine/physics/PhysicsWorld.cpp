@@ -58,7 +58,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 
 RigidBody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
   if (!object) return nullptr;
-  if (object->getUserIndex() == static_cast<int>(HostKind::Body)) return static_cast<RigidBody*>(object->getUserPointer());
+  if (object->getUserIndex() == static_cast<int>(HostKind::Body))
+    return static_cast<RigidBody*>(object->getUserPointer());
   if (object->getUserIndex() == static_cast<int>(HostKind::Collider))
     return static_cast<Collider*>(object->getUserPointer())->internals_->builtBody;
   return nullptr;

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/ForceMode.h"
-#include "engine/math/Ray.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -56,10 +56,10 @@ class PhysicsWorld {
   // Sets the draw-only poses of the bodies for the current frame time.
   void Interpolate();
 
-  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-               LayerMask mask, QueryTriggerInteraction triggers) const;
-  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                  float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) const;
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+               QueryTriggerInteraction triggers) const;
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                  LayerMask mask, QueryTriggerInteraction triggers) const;
   // Fills `out` with the colliders touching the sphere, up to its size; returns how many.
   int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> out, LayerMask mask,
                     QueryTriggerInteraction triggers) const;

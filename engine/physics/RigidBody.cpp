@@ -39,15 +39,20 @@ RigidBody::~RigidBody() {
 std::unique_ptr<Component> RigidBody::Clone() const { return std::make_unique<RigidBody>(*this); }
 
 bool RigidBody::Validate(std::string& problem) const {
-  if (!(std::isfinite(mass_) && mass_ > 0)) problem = "field 'mass' must be a finite number above 0";
-  else if (!(std::isfinite(drag_) && drag_ >= 0)) problem = "field 'drag' must be a finite number of at least 0";
+  if (!(std::isfinite(mass_) && mass_ > 0))
+    problem = "field 'mass' must be a finite number above 0";
+  else if (!(std::isfinite(drag_) && drag_ >= 0))
+    problem = "field 'drag' must be a finite number of at least 0";
   else if (!(std::isfinite(angularDrag_) && angularDrag_ >= 0))
     problem = "field 'angularDrag' must be a finite number of at least 0";
   else if (!(std::isfinite(maxAngularVelocity_) && maxAngularVelocity_ >= 0))
     problem = "field 'maxAngularVelocity' must be a finite number of at least 0";
-  else if (!Finite(velocity_)) problem = "field 'velocity' must be finite";
-  else if (!Finite(angularVelocity_)) problem = "field 'angularVelocity' must be finite";
-  else return true;
+  else if (!Finite(velocity_))
+    problem = "field 'velocity' must be finite";
+  else if (!Finite(angularVelocity_))
+    problem = "field 'angularVelocity' must be finite";
+  else
+    return true;
   return false;
 }
 
@@ -163,10 +168,18 @@ Vector3 RigidBody::WorldCenterOfMass() const { return GetTransform().TransformPo
 bool RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   if (!CheckFinite(force, "a force")) return false;
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: acceleration_ += force; break;
-    case ForceMode::Impulse: impulse_ += force; break;
-    case ForceMode::VelocityChange: velocityChange_ += force; break;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Acceleration:
+      acceleration_ += force;
+      break;
+    case ForceMode::Impulse:
+      impulse_ += force;
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange_ += force;
+      break;
   }
   asleep_ = false;
   return true;
@@ -180,10 +193,18 @@ bool RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 bool RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (!CheckFinite(torque, "a torque")) return false;
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-    case ForceMode::Impulse: angularImpulse_ += torque; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += torque;
+      break;
+    case ForceMode::Impulse:
+      angularImpulse_ += torque;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocityChange_ += torque;
+      break;
   }
   asleep_ = false;
   return true;

@@ -74,9 +74,9 @@ void PhysicsWorld::AddOwnObject(Collider& collider) {
   }
   btCollisionObject& object = *c.object;
   object.setCollisionShape(c.shape.get());
-  int flags = object.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                             btCollisionObject::CF_STATIC_OBJECT |
-                                             btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      object.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
   if (c.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   flags |= c.builtBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   object.setCollisionFlags(flags);
@@ -123,8 +123,8 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
   RigidBody* body = collider.body_;
   const Vector3 scale = Abs(collider.GetTransform().LossyScale());
   const bool dynamic = body && !body->isKinematic_;
-  if (!c.shape || c.builtShapeVersion != collider.shapeVersion_ || c.builtContent != collider.ContentVersion() || !(c.builtScale == scale) ||
-      (c.builtBody != body) || c.builtTrigger != collider.isTrigger_) {
+  if (!c.shape || c.builtShapeVersion != collider.shapeVersion_ || c.builtContent != collider.ContentVersion() ||
+      !(c.builtScale == scale) || (c.builtBody != body) || c.builtTrigger != collider.isTrigger_) {
     c.shape = collider.MakeShape(scale, dynamic && !collider.isTrigger_);
     c.builtShapeVersion = collider.shapeVersion_;
     c.builtContent = collider.ContentVersion();
@@ -362,9 +362,11 @@ void PhysicsWorld::ApplyMotion(RigidBody& body, float seconds) {
     w *= std::max(0.0f, 1.0f - body.angularDrag_ * seconds);
     if (w.length() > body.maxAngularVelocity_) w *= body.maxAngularVelocity_ / w.length();
     const auto freeze = [&](RigidBodyConstraints axis) { return HasConstraint(body.constraints_, axis) ? 0.0f : 1.0f; };
-    const btVector3 linearFactor(freeze(RigidBodyConstraints::FreezePositionX), freeze(RigidBodyConstraints::FreezePositionY),
+    const btVector3 linearFactor(freeze(RigidBodyConstraints::FreezePositionX),
+                                 freeze(RigidBodyConstraints::FreezePositionY),
                                  freeze(RigidBodyConstraints::FreezePositionZ));
-    const btVector3 angularFactor(freeze(RigidBodyConstraints::FreezeRotationX), freeze(RigidBodyConstraints::FreezeRotationY),
+    const btVector3 angularFactor(freeze(RigidBodyConstraints::FreezeRotationX),
+                                  freeze(RigidBodyConstraints::FreezeRotationY),
                                   freeze(RigidBodyConstraints::FreezeRotationZ));
     rb.setLinearFactor(linearFactor);
     rb.setAngularFactor(angularFactor);

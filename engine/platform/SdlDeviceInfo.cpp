@@ -30,8 +30,10 @@ BatteryReading BatteryFromPowerInfo(int sdlPowerState, int percent) {
     default:
       return reading;
   }
-  if (percent >= 0) reading.level = static_cast<float>(std::min(percent, 100)) / 100.0f;
-  else if (reading.status == BatteryStatus::Full) reading.level = 1;
+  if (percent >= 0)
+    reading.level = static_cast<float>(std::min(percent, 100)) / 100.0f;
+  else if (reading.status == BatteryStatus::Full)
+    reading.level = 1;
   return reading;
 }
 

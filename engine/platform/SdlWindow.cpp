@@ -125,7 +125,8 @@ void SdlWindow::Translate(const SDL_Event& event, PlatformEvents& events) {
     return ScreenPoint{p.x, p.y};
   };
   auto mousePoint = [&](int x, int y) {
-    return renderPoint(static_cast<float>(x) * scaleX, static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY);
+    return renderPoint(static_cast<float>(x) * scaleX,
+                       static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY);
   };
   auto fingerPoint = [&](float x, float y) {
     return renderPoint(x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_));

@@ -111,7 +111,8 @@ GlRenderDevice::GpuMesh& GlRenderDevice::Upload(const Mesh& mesh) {
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
@@ -186,7 +187,8 @@ unsigned GlRenderDevice::Sampled(const Texture* texture) {
     std::copy_n(image->Pixels().begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
                 bottomUp.begin() + static_cast<std::ptrdiff_t>(y * row));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               bottomUp.data());
   if (image->MipMaps()) glGenerateMipmap(GL_TEXTURE_2D);
   SetSampling(*image, filter, image->MipMaps());
   gpu.filter = filter;
@@ -207,14 +209,15 @@ GlRenderDevice::GpuTarget* GlRenderDevice::Target(RenderTexture& texture) {
   glBindTexture(GL_TEXTURE_2D, t.color);
   SetSampling(texture, QualitySettings::Filter(texture.GetFilterMode()), false);
   if (!t.complete) {
-    Diagnostics::Error("Render texture '" + texture.Name() + "': its framebuffer is incomplete on this device; nothing is drawn into it");
+    Diagnostics::Error("Render texture '" + texture.Name() +
+                       "': its framebuffer is incomplete on this device; nothing is drawn into it");
     return nullptr;
   }
   return &t;
 }
 
-void GlRenderDevice::BuildTarget(GpuTarget& t, int width, int height, unsigned colorFormat, unsigned pixelType, int depthBits,
-                                 int samples) {
+void GlRenderDevice::BuildTarget(GpuTarget& t, int width, int height, unsigned colorFormat, unsigned pixelType,
+                                 int depthBits, int samples) {
   t.width = width;
   t.height = height;
   glGenTextures(1, &t.color);
@@ -256,13 +259,15 @@ GlRenderDevice::GpuTarget* GlRenderDevice::FrameTarget() {
   const int width = Width(), height = Height();
   const int samples = QualitySettings::AntiAliasing() > 1 ? QualitySettings::AntiAliasing() : 0;
   if (samples == 0 && width == Screen::WindowWidth() && height == Screen::WindowHeight()) return nullptr;
-  if (!frameTarget_.framebuffer || frameTarget_.width != width || frameTarget_.height != height || frameSamples_ != samples) {
+  if (!frameTarget_.framebuffer || frameTarget_.width != width || frameTarget_.height != height ||
+      frameSamples_ != samples) {
     FreeTarget(frameTarget_);
     frameSamples_ = samples;
     BuildTarget(frameTarget_, width, height, GL_RGBA8, GL_UNSIGNED_BYTE, 24, samples);
     if (!frameTarget_.complete)
       Diagnostics::Error("The frame's " + std::to_string(width) + "x" + std::to_string(height) + " buffer with " +
-                         std::to_string(samples) + " samples is incomplete on this device; drawing straight to the window");
+                         std::to_string(samples) +
+                         " samples is incomplete on this device; drawing straight to the window");
   }
   return frameTarget_.complete ? &frameTarget_ : nullptr;
 }

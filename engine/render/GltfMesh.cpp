@@ -42,7 +42,8 @@ bool Elements(const tinygltf::Model& model, int accessorIndex, int wantType, std
   }
   components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
   const int componentBytes = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-  if (components <= 0 || componentBytes <= 0 || a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) {
+  if (components <= 0 || componentBytes <= 0 || a.bufferView < 0 ||
+      a.bufferView >= static_cast<int>(model.bufferViews.size())) {
     error = "accessor " + std::to_string(accessorIndex) + " has no readable data";
     return false;
   }
@@ -116,9 +117,10 @@ std::shared_ptr<Mesh> ReadGltfMesh(std::span<const std::uint8_t> bytes, bool bin
   loader.SetFsCallbacks({&AnyFile, &SamePath, &RefuseFile, &NoWrite, nullptr});
   tinygltf::Model model;
   std::string err, warn;
-  const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))
-                         : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<unsigned>(bytes.size()), "");
+  const bool ok =
+      binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))
+             : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<unsigned>(bytes.size()), "");
   if (!ok) {
     error = err.empty() ? "not a glTF 2.0 file" : err;
     return nullptr;
@@ -145,7 +147,8 @@ std::shared_ptr<Mesh> ReadGltfMesh(std::span<const std::uint8_t> bytes, bool bin
     const std::size_t base = positions.size();
     const std::size_t count = values.size() / 3;
     for (std::size_t i = 0; i < count; ++i) {
-      const Vector3 p{static_cast<float>(values[i * 3]), static_cast<float>(values[i * 3 + 1]), -static_cast<float>(values[i * 3 + 2])};
+      const Vector3 p{static_cast<float>(values[i * 3]), static_cast<float>(values[i * 3 + 1]),
+                      -static_cast<float>(values[i * 3 + 2])};
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
         error = "vertex " + std::to_string(base + i) + " is not a finite position";
         return nullptr;
@@ -165,19 +168,26 @@ std::shared_ptr<Mesh> ReadGltfMesh(std::span<const std::uint8_t> bytes, bool bin
       for (std::size_t i = 0; i < count; ++i) add(v.data() + i * static_cast<std::size_t>(n), n);
       return true;
     };
-    allNormals = optional("NORMAL", TINYGLTF_TYPE_VEC3, [&](const double* d, int) {
+    allNormals =
+        optional("NORMAL", TINYGLTF_TYPE_VEC3,
+                 [&](const double* d, int) {
                    normals.push_back({static_cast<float>(d[0]), static_cast<float>(d[1]), -static_cast<float>(d[2])});
-                 }) && allNormals;
+                 }) &&
+        allNormals;
     if (!error.empty()) return nullptr;
     // glTF's v runs down the image; the engine's runs up.
-    allUv = optional("TEXCOORD_0", TINYGLTF_TYPE_VEC2, [&](const double* d, int) {
-              uv.push_back({static_cast<float>(d[0]), 1.0f - static_cast<float>(d[1])});
-            }) && allUv;
+    allUv = optional("TEXCOORD_0", TINYGLTF_TYPE_VEC2,
+                     [&](const double* d, int) {
+                       uv.push_back({static_cast<float>(d[0]), 1.0f - static_cast<float>(d[1])});
+                     }) &&
+            allUv;
     if (!error.empty()) return nullptr;
-    allColors = optional("COLOR_0", -1, [&](const double* d, int n) {
-                  colors.push_back({static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]),
-                                    n > 3 ? static_cast<float>(d[3]) : 1.0f});
-                }) && allColors;
+    allColors = optional("COLOR_0", -1,
+                         [&](const double* d, int n) {
+                           colors.push_back({static_cast<float>(d[0]), static_cast<float>(d[1]),
+                                             static_cast<float>(d[2]), n > 3 ? static_cast<float>(d[3]) : 1.0f});
+                         }) &&
+                allColors;
     if (!error.empty()) return nullptr;
     std::vector<std::uint32_t> triangles;
     if (primitive.indices >= 0) {

@@ -14,7 +14,8 @@ struct State {
 };
 
 std::vector<QualityLevel> BuiltIn() {
-  return {{"LOW", 0, FilterMode::Bilinear, 0.5f}, {"MEDIUM", 2, FilterMode::Trilinear, 0.75f},
+  return {{"LOW", 0, FilterMode::Bilinear, 0.5f},
+          {"MEDIUM", 2, FilterMode::Trilinear, 0.75f},
           {"ULTRA", 4, FilterMode::Trilinear, 1}};
 }
 

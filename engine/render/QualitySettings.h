@@ -20,9 +20,9 @@ class ContentFolder;
 
 struct QualityLevel {
   std::string name;
-  int antiAliasing = 0;                           // samples of the frame: 0 (off), 2, 4 or 8
-  FilterMode maxFilter = FilterMode::Trilinear;   // textures asking for more sample with this
-  float particleBudget = 1;                       // 0..1 of each system's max particles and emission
+  int antiAliasing = 0;                          // samples of the frame: 0 (off), 2, 4 or 8
+  FilterMode maxFilter = FilterMode::Trilinear;  // textures asking for more sample with this
+  float particleBudget = 1;                      // 0..1 of each system's max particles and emission
 
   friend bool operator==(const QualityLevel&, const QualityLevel&) = default;
 };

@@ -40,9 +40,12 @@ bool ReadLevel(const JsonValue& v, QualityLevel& level, std::string& error) {
       level.antiAliasing = static_cast<int>(n);
     } else if (key == "filtering") {
       const std::string mode = value.IsString() ? value.AsString() : std::string();
-      if (mode == "Point") level.maxFilter = FilterMode::Point;
-      else if (mode == "Bilinear") level.maxFilter = FilterMode::Bilinear;
-      else if (mode == "Trilinear") level.maxFilter = FilterMode::Trilinear;
+      if (mode == "Point")
+        level.maxFilter = FilterMode::Point;
+      else if (mode == "Bilinear")
+        level.maxFilter = FilterMode::Bilinear;
+      else if (mode == "Trilinear")
+        level.maxFilter = FilterMode::Trilinear;
       else {
         error = value.Where() + ": \"filtering\" must be \"Point\", \"Bilinear\" or \"Trilinear\"";
         return false;
@@ -63,7 +66,8 @@ bool ReadLevel(const JsonValue& v, QualityLevel& level, std::string& error) {
 
 }  // namespace
 
-bool QualitySettings::FromText(std::string_view text, std::vector<QualityLevel>& levels, int& initial, std::string& error) {
+bool QualitySettings::FromText(std::string_view text, std::vector<QualityLevel>& levels, int& initial,
+                               std::string& error) {
   const JsonParseResult parsed = ParseJson(text);
   if (!parsed.value) {
     error = parsed.error;

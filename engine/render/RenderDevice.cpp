@@ -7,7 +7,8 @@ namespace Engine {
 
 void RenderDevice::Record(const CameraPass& pass, const DrawCall& draw) {
   if (!recording_) return;
-  recorded_.push_back({pass.camera ? pass.camera->Name() : std::string(), draw.renderer ? draw.renderer->Name() : std::string(),
+  recorded_.push_back({pass.camera ? pass.camera->Name() : std::string(),
+                       draw.renderer ? draw.renderer->Name() : std::string(),
                        draw.material ? draw.material->Name() : std::string(), draw.subMesh});
 }
 

@@ -27,7 +27,7 @@ class Texture;
 struct CameraPass {
   const Camera* camera = nullptr;
   RenderTexture* target = nullptr;  // null: the render target of the screen
-  Rect viewport;                     // pixels of the target
+  Rect viewport;                    // pixels of the target
   CameraClearFlags clear = CameraClearFlags::SolidColor;
   Color background;
   glm::mat4 view{1.0f};

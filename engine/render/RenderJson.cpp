@@ -50,8 +50,8 @@ bool ReadRect(const JsonValue& v, const std::string& key, Rect& out, std::string
     error = v.Where() + ": \"" + key + "\" must be an object of x, y, width and height";
     return false;
   }
-  return ReadNumber(v, "x", out.x, error) && ReadNumber(v, "y", out.y, error) && ReadNumber(v, "width", out.width, error) &&
-         ReadNumber(v, "height", out.height, error);
+  return ReadNumber(v, "x", out.x, error) && ReadNumber(v, "y", out.y, error) &&
+         ReadNumber(v, "width", out.width, error) && ReadNumber(v, "height", out.height, error);
 }
 
 }  // namespace Engine

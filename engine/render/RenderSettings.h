@@ -10,8 +10,8 @@ namespace Engine {
 struct FogSettings {
   bool enabled = false;
   Color color{0.5f, 0.5f, 0.5f, 1};
-  float startDistance = 0;   // metres from the camera where fog begins
-  float endDistance = 300;   // metres where it is complete
+  float startDistance = 0;  // metres from the camera where fog begins
+  float endDistance = 300;  // metres where it is complete
 };
 
 class RenderSettings {

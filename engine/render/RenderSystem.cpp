@@ -69,7 +69,8 @@ std::vector<Camera*> RenderSystem::CamerasInDrawOrder() {
   std::vector<Camera*> cameras;
   cameras.reserve(cameras_.Size());
   cameras_.ForEach([&](Camera& camera) { cameras.push_back(&camera); });
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
   return cameras;
 }
 

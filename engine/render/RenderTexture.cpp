@@ -17,9 +17,8 @@ int& MaxSizeValue() {
 int ClampSide(int pixels, const char* side, const std::string& name) {
   const int clamped = std::clamp(pixels, 1, RenderTexture::MaxSize());
   if (clamped != pixels)
-    Diagnostics::Warning("Render texture '" + name + "': " + side + " " + std::to_string(pixels) +
-                         " is outside 1.." + std::to_string(RenderTexture::MaxSize()) + "; using " +
-                         std::to_string(clamped));
+    Diagnostics::Warning("Render texture '" + name + "': " + side + " " + std::to_string(pixels) + " is outside 1.." +
+                         std::to_string(RenderTexture::MaxSize()) + "; using " + std::to_string(clamped));
   return clamped;
 }
 

@@ -19,9 +19,7 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Engine::Material>>
   owned_.assign(materials_.size(), false);
 }
 
-std::shared_ptr<Material> Renderer::SharedMaterial() const {
-  return materials_.empty() ? nullptr : materials_.front();
-}
+std::shared_ptr<Material> Renderer::SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Engine::Material> material) {
   if (materials_.empty()) {

@@ -10,8 +10,9 @@ bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Engine::Rect& rect, const Vector2& pivot,
-                                       float pixelsPerUnit, const Vector4& border, std::string name, std::string& error) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Engine::Rect& rect,
+                                       const Vector2& pivot, float pixelsPerUnit, const Vector4& border,
+                                       std::string name, std::string& error) {
   const std::string who = "sprite '" + name + "'";
   if (!texture) {
     error = who + " has no texture";
@@ -33,8 +34,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
     error = who + ": pixels per unit must be a finite number above 0";
     return nullptr;
   }
-  if (!Finite(border.x) || !Finite(border.y) || !Finite(border.z) || !Finite(border.w) || border.x < 0 || border.y < 0 ||
-      border.z < 0 || border.w < 0) {
+  if (!Finite(border.x) || !Finite(border.y) || !Finite(border.z) || !Finite(border.w) || border.x < 0 ||
+      border.y < 0 || border.z < 0 || border.w < 0) {
     error = who + ": its borders must be finite and not negative";
     return nullptr;
   }
@@ -59,6 +60,8 @@ Engine::Rect Sprite::UvRect() const {
   return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
 }
 
-bool Sprite::BordersFit() const { return border_.x + border_.z <= rect_.width && border_.y + border_.w <= rect_.height; }
+bool Sprite::BordersFit() const {
+  return border_.x + border_.z <= rect_.width && border_.y + border_.w <= rect_.height;
+}
 
 }  // namespace Engine

@@ -20,7 +20,8 @@ class Sprite {
   // Null, with `error` saying why, for a missing texture, a rectangle not inside it or without
   // area, a pivot or pixels-per-unit that is not finite (or not above 0), or negative borders.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
-                                        float pixelsPerUnit, const Vector4& border, std::string name, std::string& error);
+                                        float pixelsPerUnit, const Vector4& border, std::string name,
+                                        std::string& error);
   // The whole texture, pivot in the centre, 100 pixels per unit.
   static std::shared_ptr<Sprite> WholeTexture(std::shared_ptr<Texture2D> texture, std::string name);
 

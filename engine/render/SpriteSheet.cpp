@@ -22,8 +22,8 @@ bool ReadBorder(const JsonValue& v, Vector4& out, std::string& error) {
   return side("left", out.x) && side("bottom", out.y) && side("right", out.z) && side("top", out.w);
 }
 
-std::shared_ptr<Sprite> ReadSprite(const JsonValue& v, const std::shared_ptr<Texture2D>& texture, float sheetPixelsPerUnit,
-                                   std::string& error) {
+std::shared_ptr<Sprite> ReadSprite(const JsonValue& v, const std::shared_ptr<Texture2D>& texture,
+                                   float sheetPixelsPerUnit, std::string& error) {
   if (!v.IsObject()) {
     error = v.Where() + ": each sprite must be an object";
     return nullptr;
@@ -45,10 +45,14 @@ std::shared_ptr<Sprite> ReadSprite(const JsonValue& v, const std::shared_ptr<Tex
   for (const auto& [key, value] : v.Members()) {
     bool ok = true;
     if (key == "name") continue;
-    if (key == "rect") ok = ReadRect(value, key, rect, error);
-    else if (key == "pivot") ok = ReadVector2(value, key, pivot, error);
-    else if (key == "border") ok = ReadBorder(value, border, error);
-    else if (key == "pixelsPerUnit") ok = ReadNumber(v, "pixelsPerUnit", pixelsPerUnit, error);
+    if (key == "rect")
+      ok = ReadRect(value, key, rect, error);
+    else if (key == "pivot")
+      ok = ReadVector2(value, key, pivot, error);
+    else if (key == "border")
+      ok = ReadBorder(value, border, error);
+    else if (key == "pixelsPerUnit")
+      ok = ReadNumber(v, "pixelsPerUnit", pixelsPerUnit, error);
     else {
       error = value.Where() + ": unknown key \"" + key + "\"";
       ok = false;
@@ -110,20 +114,20 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Read(std::string_view text, std::strin
 }
 
 void RegisterSpriteKinds() {
-  Resources::RegisterKind<SpriteSheet>({"sprite sheet", {".sheet.json"}, [](const ResourceFile& file, std::string& error) {
-                                          const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()),
-                                                                      file.bytes.size());
-                                          return SpriteSheet::Read(text, error);
-                                        }});
-  const std::vector<std::string>* extensions = Resources::ExtensionsOf(typeid(Texture2D));
-  Resources::RegisterKind<Sprite>(
-      {"sprite", extensions ? *extensions : std::vector<std::string>{".png", ".jpg", ".jpeg"},
-       [](const ResourceFile& file, std::string& error) -> std::shared_ptr<Sprite> {
-         // The texture of the same path, shared with its other users.
-         auto texture = Resources::Load<Texture2D>(file.path, error);
-         if (!texture) return nullptr;
-         return Sprite::WholeTexture(std::move(texture), file.path);
+  Resources::RegisterKind<SpriteSheet>(
+      {"sprite sheet", {".sheet.json"}, [](const ResourceFile& file, std::string& error) {
+         const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+         return SpriteSheet::Read(text, error);
        }});
+  const std::vector<std::string>* extensions = Resources::ExtensionsOf(typeid(Texture2D));
+  Resources::RegisterKind<Sprite>({"sprite",
+                                   extensions ? *extensions : std::vector<std::string>{".png", ".jpg", ".jpeg"},
+                                   [](const ResourceFile& file, std::string& error) -> std::shared_ptr<Sprite> {
+                                     // The texture of the same path, shared with its other users.
+                                     auto texture = Resources::Load<Texture2D>(file.path, error);
+                                     if (!texture) return nullptr;
+                                     return Sprite::WholeTexture(std::move(texture), file.path);
+                                   }});
 }
 
 }  // namespace Engine

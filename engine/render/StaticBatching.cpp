@@ -62,7 +62,7 @@ int StaticBatching::Combine(GameObject& root) {
     const auto& materials = renderer->SharedMaterials();
     if (!renderer->IsActiveAndEnabled() || !mesh || mesh->VertexCount() == 0 || materials.empty()) continue;
     batches[renderer->GetGameObject().Layer()].Add(*mesh, materials,
-                                                    rootInverse * renderer->GetTransform().LocalToWorldMatrix());
+                                                   rootInverse * renderer->GetTransform().LocalToWorldMatrix());
     combined.push_back(renderer);
   }
   for (auto& [layer, batch] : batches) {

@@ -22,16 +22,26 @@ class Texture {
   int Height() const { return height_; }
 
   FilterMode GetFilterMode() const { return filter_; }
-  void SetFilterMode(FilterMode mode) { filter_ = mode; Changed(); }
+  void SetFilterMode(FilterMode mode) {
+    filter_ = mode;
+    Changed();
+  }
   TextureWrapMode WrapMode() const { return wrap_; }
-  void SetWrapMode(TextureWrapMode mode) { wrap_ = mode; Changed(); }
+  void SetWrapMode(TextureWrapMode mode) {
+    wrap_ = mode;
+    Changed();
+  }
 
   std::uint64_t Version() const { return version_; }
   std::uint64_t Id() const { return id_.Value(); }
 
  protected:
   explicit Texture(std::string name) : name_(std::move(name)) {}
-  void SetSize(int width, int height) { width_ = width; height_ = height; Changed(); }
+  void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    Changed();
+  }
   void Changed() { ++version_; }
 
  private:

@@ -26,7 +26,8 @@ std::uint8_t Byte(float channel) {
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, bool mipmaps, std::string name) : Texture(std::move(name)), mipmaps_(mipmaps) {
+Texture2D::Texture2D(int width, int height, bool mipmaps, std::string name)
+    : Texture(std::move(name)), mipmaps_(mipmaps) {
   const int w = ClampedSide(width, Name());
   const int h = ClampedSide(height, Name());
   SetSize(w, h);
@@ -36,8 +37,8 @@ Texture2D::Texture2D(int width, int height, bool mipmaps, std::string name) : Te
 std::shared_ptr<Texture2D> Texture2D::FromImage(const ImageData& image, std::string name, std::string& error) {
   const int limit = RenderTexture::MaxSize();
   if (image.width < 1 || image.height < 1 || image.width > limit || image.height > limit) {
-    error = std::to_string(image.width) + "x" + std::to_string(image.height) + " pixels is outside what the device takes (1.." +
-            std::to_string(limit) + " a side)";
+    error = std::to_string(image.width) + "x" + std::to_string(image.height) +
+            " pixels is outside what the device takes (1.." + std::to_string(limit) + " a side)";
     return nullptr;
   }
   if (image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -52,13 +53,15 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(const ImageData& image, std::str
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, Width() - 1);
   y = std::clamp(y, 0, Height() - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
   return {rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f, rgba_[i + 3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(x)) * 4;
   rgba_[i] = Byte(color.r);
   rgba_[i + 1] = Byte(color.g);
   rgba_[i + 2] = Byte(color.b);

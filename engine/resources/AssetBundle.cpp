@@ -17,7 +17,8 @@ std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
 std::string_view Stem(std::string_view entry) {
   const std::size_t slash = entry.rfind('/');
   const std::size_t dot = entry.rfind('.');
-  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? entry.substr(0, dot) : entry;
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? entry.substr(0, dot)
+                                                                                           : entry;
 }
 
 bool HasExtension(std::string_view entry, const std::vector<std::string>& extensions) {
@@ -111,8 +112,10 @@ std::vector<std::shared_ptr<void>> AssetBundle::LoadAllErased(std::type_index ty
   for (const std::string& entry : EntryNames()) {
     if (!HasExtension(entry, *extensions)) continue;
     std::string error;
-    if (std::shared_ptr<void> object = Make(type, entry, error)) all.push_back(std::move(object));
-    else Diagnostics::Error("AssetBundle '" + Name() + "': '" + entry + "' is left out: " + error);
+    if (std::shared_ptr<void> object = Make(type, entry, error))
+      all.push_back(std::move(object));
+    else
+      Diagnostics::Error("AssetBundle '" + Name() + "': '" + entry + "' is left out: " + error);
   }
   return all;
 }

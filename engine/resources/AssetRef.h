@@ -60,9 +60,9 @@ template <typename T>
 void RegisterAssetRef() {
   Types::Register<AssetRef<T>>("Engine.AssetRef`1")
       .template GenericArguments<T>()
-      .Attribute(AssetRefType{
-          [](void* ref, const std::string& path) { static_cast<AssetRef<T>*>(ref)->SetPath(path); },
-          [](void* ref, std::string& error) { return static_cast<AssetRef<T>*>(ref)->Resolve(error); }});
+      .Attribute(
+          AssetRefType{[](void* ref, const std::string& path) { static_cast<AssetRef<T>*>(ref)->SetPath(path); },
+                       [](void* ref, std::string& error) { return static_cast<AssetRef<T>*>(ref)->Resolve(error); }});
 }
 
 }  // namespace Engine

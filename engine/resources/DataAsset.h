@@ -38,7 +38,8 @@ class DataAsset {
   virtual void OnUnloaded() {}
 
  private:
-  friend std::shared_ptr<DataAsset> ReadDataAsset(const ResourceFile& file, const TypeInfo& expected, std::string& error);
+  friend std::shared_ptr<DataAsset> ReadDataAsset(const ResourceFile& file, const TypeInfo& expected,
+                                                  std::string& error);
   std::string name_;
   std::string path_;
 };

@@ -21,8 +21,8 @@ std::shared_ptr<ImageData> ImageData::Decode(std::span<const std::uint8_t> bytes
   }
   const auto size = static_cast<int>(bytes.size());
   // Only the formats the content uses; stb_image would take a few more.
-  const bool png = stbi_info_from_memory(bytes.data(), size, nullptr, nullptr, nullptr) &&
-                   bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0;
+  const bool png = stbi_info_from_memory(bytes.data(), size, nullptr, nullptr, nullptr) && bytes.size() >= 8 &&
+                   std::memcmp(bytes.data(), "\x89PNG", 4) == 0;
   const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
   int width = 0, height = 0, channels = 0;
   if (!(png || jpeg) || !stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
@@ -31,8 +31,8 @@ std::shared_ptr<ImageData> ImageData::Decode(std::span<const std::uint8_t> bytes
   }
   // Checked from the header, before any pixel memory is taken.
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    error = "the image is " + std::to_string(width) + "x" + std::to_string(height) + " pixels; each side must be 1 to " +
-            std::to_string(kMaxSide);
+    error = "the image is " + std::to_string(width) + "x" + std::to_string(height) +
+            " pixels; each side must be 1 to " + std::to_string(kMaxSide);
     return nullptr;
   }
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
@@ -50,9 +50,10 @@ std::shared_ptr<ImageData> ImageData::Decode(std::span<const std::uint8_t> bytes
 }
 
 void RegisterImageDataKind() {
-  Resources::RegisterKind<ImageData>({"image", {".png", ".jpg", ".jpeg"}, [](const ResourceFile& file, std::string& error) {
-                                        return ImageData::Decode(file.bytes, error);
-                                      }});
+  Resources::RegisterKind<ImageData>(
+      {"image", {".png", ".jpg", ".jpeg"}, [](const ResourceFile& file, std::string& error) {
+         return ImageData::Decode(file.bytes, error);
+       }});
   RegisterAssetRef<ImageData>();
 }
 

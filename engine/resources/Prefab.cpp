@@ -40,9 +40,7 @@ std::shared_ptr<GameObject> ReadPrefabTemplate(const ResourceFile& file, std::st
   });
 }
 
-void RegisterPrefabKind() {
-  Resources::RegisterKind<GameObject>({"prefab", kPrefabExtensions, &ReadPrefabTemplate});
-}
+void RegisterPrefabKind() { Resources::RegisterKind<GameObject>({"prefab", kPrefabExtensions, &ReadPrefabTemplate}); }
 
 std::shared_ptr<void> Resources::LoadPrefabComponent(std::string_view path, void* (*pick)(Component&),
                                                      std::type_index type, std::string* errorOut) {
@@ -56,8 +54,10 @@ std::shared_ptr<void> Resources::LoadPrefabComponent(std::string_view path, void
     error = "prefab '" + std::string(path) + "' has no " + (info ? info->DisplayName() : std::string(type.name())) +
             " on its root";
   }
-  if (errorOut) *errorOut = std::move(error);
-  else ReportFailure(error);
+  if (errorOut)
+    *errorOut = std::move(error);
+  else
+    ReportFailure(error);
   return nullptr;
 }
 

@@ -20,8 +20,8 @@ std::optional<ResourceFile> ContentResourceSource::Find(std::string_view path, s
       return std::nullopt;
     }
     if (size > maxBytes) {
-      error = "'" + name + "' is " + std::to_string(size) + " bytes, more than the limit of " +
-              std::to_string(maxBytes);
+      error =
+          "'" + name + "' is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
       return std::nullopt;
     }
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(*file);

@@ -36,8 +36,8 @@ class IResourceSource {
 class ContentResourceSource final : public IResourceSource {
  public:
   explicit ContentResourceSource(ContentFolder content) : content_(std::move(content)) {}
-  std::optional<ResourceFile> Find(std::string_view path, std::span<const std::string> extensions,
-                                   std::size_t maxBytes, std::string& error) override;
+  std::optional<ResourceFile> Find(std::string_view path, std::span<const std::string> extensions, std::size_t maxBytes,
+                                   std::string& error) override;
 
  private:
   ContentFolder content_;

@@ -59,20 +59,25 @@ std::shared_ptr<void> Resources::MakeErased(std::type_index type, const Resource
     error = Diagnostics::CurrentExceptionText();
     made = nullptr;
   }
-  if (!made) error = "'" + file.fileName + "' is not a valid " + it->second.name + ": " + (error.empty() ? "it could not be read" : error);
+  if (!made)
+    error = "'" + file.fileName + "' is not a valid " + it->second.name + ": " +
+            (error.empty() ? "it could not be read" : error);
   return made;
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path, std::string* errorOut) {
   std::string error;
   auto fail = [&](std::string message) -> std::shared_ptr<void> {
-    if (errorOut) *errorOut = std::move(message);
-    else ReportFailure(message);
+    if (errorOut)
+      *errorOut = std::move(message);
+    else
+      ReportFailure(message);
     return nullptr;
   };
   State& s = Current();
   auto kind = s.kinds.find(type);
-  if (kind == s.kinds.end()) return fail("'" + std::string(path) + "' cannot be loaded: no resource kind is registered for that type");
+  if (kind == s.kinds.end())
+    return fail("'" + std::string(path) + "' cannot be loaded: no resource kind is registered for that type");
 
   const auto key = std::make_pair(type, std::string(path));
   if (auto it = s.cache.find(key); it != s.cache.end()) {

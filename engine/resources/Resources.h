@@ -49,10 +49,9 @@ class Resources {
   template <typename T>
   static void RegisterKind(ResourceKind<T> kind) {
     auto load = std::move(kind.load);
-    RegisterErased(typeid(T), std::move(kind.name), std::move(kind.extensions),
-                   [load](const ResourceFile& file, std::string& error) -> std::shared_ptr<void> {
-                     return load(file, error);
-                   });
+    RegisterErased(
+        typeid(T), std::move(kind.name), std::move(kind.extensions),
+        [load](const ResourceFile& file, std::string& error) -> std::shared_ptr<void> { return load(file, error); });
   }
   template <typename T>
   static bool IsRegistered() {

@@ -32,7 +32,8 @@ void RemapValue(const TypeInfo& type, void* value, const CloneMap& clones, int d
       if (Object* clone = Mapped(clones, binding.objectArgument.Get())) binding.objectArgument = clone;
     }
   } else if (const ListOps* list = type.List()) {
-    for (std::size_t i = 0; i < list->Size(value); ++i) RemapValue(list->Element(), list->At(value, i), clones, depth + 1);
+    for (std::size_t i = 0; i < list->Size(value); ++i)
+      RemapValue(list->Element(), list->At(value, i), clones, depth + 1);
   } else if (type.Kind() == TypeKind::Class && type.IsRegistered()) {
     RemapRecord(type, value, clones, depth);
   }

@@ -31,7 +31,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return gameObject_->manager_->GetLifecycle().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& routine) { gameObject_->manager_->GetLifecycle().Routines().Stop(routine); }
+void Component::StopRoutine(const RoutineHandle& routine) {
+  gameObject_->manager_->GetLifecycle().Routines().Stop(routine);
+}
 
 void Component::StopAllRoutines() { gameObject_->manager_->GetLifecycle().Routines().StopAll(*this); }
 

@@ -41,8 +41,8 @@ bool EventBindings::Check(const EventBinding& binding, std::string& error) {
     return false;
   }
   const ArgumentKind given = binding.objectArgumentType ? ArgumentKind::Object : KindOf(binding.argument);
-  const bool fits = given == method->Argument() ||
-                    (given == ArgumentKind::Int && method->Argument() == ArgumentKind::Float);
+  const bool fits =
+      given == method->Argument() || (given == ArgumentKind::Int && method->Argument() == ArgumentKind::Float);
   if (!fits) {
     error = "'" + binding.targetType->DisplayName() + "." + binding.method + "' takes " +
             std::string(ToString(method->Argument())) + ", not " + std::string(ToString(given));

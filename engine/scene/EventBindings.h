@@ -18,8 +18,8 @@ struct EventBinding {
   Handle<Object> target;
   const TypeInfo* targetType = nullptr;  // the registered type the method is looked up on
   std::string method;
-  MethodArgument argument;                  // scalar arguments
-  Handle<Object> objectArgument;            // for methods taking an object
+  MethodArgument argument;        // scalar arguments
+  Handle<Object> objectArgument;  // for methods taking an object
   const TypeInfo* objectArgumentType = nullptr;
 };
 

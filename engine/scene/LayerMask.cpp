@@ -34,8 +34,10 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   LayerMask mask;
   for (std::string_view name : names) {
     const int layer = NameToLayer(name);
-    if (layer < 0) Diagnostics::Error("LayerMask: there is no layer named '" + std::string(name) + "'");
-    else mask = mask | Of(layer);
+    if (layer < 0)
+      Diagnostics::Error("LayerMask: there is no layer named '" + std::string(name) + "'");
+    else
+      mask = mask | Of(layer);
   }
   return mask;
 }

@@ -68,8 +68,10 @@ void Lifecycle::Attached(Component& c) {
 
 void Lifecycle::EnabledChanged(Component& c) {
   if (!Live(c.GetGameObject()) || !c.awoken_ || c.destroyRequested_) return;
-  if (c.enabled_ && !c.enableDelivered_) Enable(c);
-  else if (!c.enabled_ && c.enableDelivered_) Disable(c);
+  if (c.enabled_ && !c.enableDelivered_)
+    Enable(c);
+  else if (!c.enabled_ && c.enableDelivered_)
+    Disable(c);
 }
 
 void Lifecycle::Withdraw(Component& c) {
@@ -156,8 +158,10 @@ void Lifecycle::Enable(Component& c) {
   Guarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.enableDelivered_ || c.destroyRequested_) return;
   systemLists_.Joined(c);
-  if (c.started_) List(c);
-  else starts_.Add(c);
+  if (c.started_)
+    List(c);
+  else
+    starts_.Add(c);
 }
 
 void Lifecycle::Disable(Component& c) {

@@ -49,7 +49,8 @@ struct WaitUntil {
 
 class Routine;
 
-using RoutineWait = std::variant<NextFrame, EndOfFrame, NextFixedStep, WaitForSeconds, WaitForSecondsRealtime, WaitUntil>;
+using RoutineWait =
+    std::variant<NextFrame, EndOfFrame, NextFixedStep, WaitForSeconds, WaitForSecondsRealtime, WaitUntil>;
 
 class Routine {
  public:

@@ -48,8 +48,7 @@ void RoutineScheduler::Stop(detail::RunningRoutine& r) {
   r.stopped = true;
   // A routine that is running right now is freed once it has yielded.
   if (!r.running) r.stack.clear();
-  if (passing_ == 0)
-    std::erase_if(running_, [](const auto& x) { return x->stopped && !x->running; });
+  if (passing_ == 0) std::erase_if(running_, [](const auto& x) { return x->stopped && !x->running; });
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
@@ -60,7 +59,8 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](const auto& r) { return !r->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(running_.begin(), running_.end(), [](const auto& r) { return !r->stopped; }));
 }
 
 void RoutineScheduler::Pass(Point point) {
@@ -82,22 +82,23 @@ bool RoutineScheduler::Due(detail::RunningRoutine& r, Point point) {
     return false;
   }
   const bool laterUpdate = point == Point::Update && updates_ > r.yieldUpdate;
-  return std::visit(Overloaded{[&](const NextFrame&) { return laterUpdate; },
-                               [&](const EndOfFrame&) { return point == Point::EndOfFrame; },
-                               [&](const NextFixedStep&) { return point == Point::FixedStep; },
-                               [&](const WaitForSeconds&) { return laterUpdate && Time::ScaledTime() >= r.until; },
-                               [&](const WaitForSecondsRealtime&) { return laterUpdate && Time::UnscaledTime() >= r.until; },
-                               [&](const WaitUntil& w) {
-                                 if (!laterUpdate) return false;
-                                 try {
-                                   return !w.condition || w.condition();
-                                 } catch (...) {
-                                   Diagnostics::ReportCurrentException("routine wait of '" + owner->Name() + "'");
-                                   Stop(r);
-                                   return false;
-                                 }
-                               }},
-                    r.stack.back()->Wait());
+  return std::visit(
+      Overloaded{[&](const NextFrame&) { return laterUpdate; },
+                 [&](const EndOfFrame&) { return point == Point::EndOfFrame; },
+                 [&](const NextFixedStep&) { return point == Point::FixedStep; },
+                 [&](const WaitForSeconds&) { return laterUpdate && Time::ScaledTime() >= r.until; },
+                 [&](const WaitForSecondsRealtime&) { return laterUpdate && Time::UnscaledTime() >= r.until; },
+                 [&](const WaitUntil& w) {
+                   if (!laterUpdate) return false;
+                   try {
+                     return !w.condition || w.condition();
+                   } catch (...) {
+                     Diagnostics::ReportCurrentException("routine wait of '" + owner->Name() + "'");
+                     Stop(r);
+                     return false;
+                   }
+                 }},
+      r.stack.back()->Wait());
 }
 
 void RoutineScheduler::Step(detail::RunningRoutine& r) {
@@ -109,7 +110,8 @@ void RoutineScheduler::Step(detail::RunningRoutine& r) {
       alive = top.Resume();
     } catch (...) {
       Component* owner = r.owner.Get();
-      Diagnostics::ReportCurrentException("routine of '" + (owner ? owner->Name() : std::string("a destroyed object")) + "'");
+      Diagnostics::ReportCurrentException("routine of '" + (owner ? owner->Name() : std::string("a destroyed object")) +
+                                          "'");
       r.stopped = true;
     }
     if (r.stopped) break;

@@ -17,7 +17,7 @@ struct RunningRoutine {
   Handle<Component> owner;
   const Component* ownerAddress = nullptr;
   std::vector<std::unique_ptr<Routine>> stack;  // the started routine first, the innermost last
-  long long yieldUpdate = 0;  // update phases begun when it yielded
+  long long yieldUpdate = 0;                    // update phases begun when it yielded
   long long yieldPass = 0;
   double until = 0;
   bool running = false;

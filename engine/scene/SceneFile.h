@@ -46,9 +46,9 @@ inline constexpr int kSceneFileVersion = 1;
 
 struct SceneFileLimits {
   JsonLimits json;
-  int maxObjectDepth = 64;       // parents above an object, prefab contents included
+  int maxObjectDepth = 64;  // parents above an object, prefab contents included
   std::size_t maxObjects = 100000;
-  int maxPrefabNesting = 8;      // prefab instances inside prefabs
+  int maxPrefabNesting = 8;  // prefab instances inside prefabs
   // Text built from in one build, each prefab counted once per instance: bounds the work a small
   // file can cause through many instances of large prefabs.
   std::size_t maxTotalBytes = 64u << 20;

@@ -6,11 +6,10 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/resources/AssetRef.h"
 #include "engine/scene/EventBindings.h"
 #include "engine/scene/FileForm.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/Diagnostics.h"
-#include "engine/resources/AssetRef.h"
 #include "engine/scene/SceneFileBuild.h"
 #include "engine/scene/SceneTypes.h"
 
@@ -69,12 +68,14 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
                                std::string_view name) {
   const std::string field = "field '" + std::string(name) + "'";
   auto expect = [&](bool ok, std::string_view what) {
-    if (!ok) Fail(value, field + " takes " + std::string(what) + ", not " + std::string(JsonValue::TypeName(value.Type())));
+    if (!ok)
+      Fail(value, field + " takes " + std::string(what) + ", not " + std::string(JsonValue::TypeName(value.Type())));
   };
   if (type.IsNumber()) {
     const bool whole = type.Kind() != TypeKind::Float && type.Kind() != TypeKind::Double;
     expect(whole ? value.IsInteger() : value.IsNumber(), whole ? "a whole number" : "a number");
-    if (!type.FromText(address, value.NumberText())) Fail(value, field + ": " + value.NumberText() + " is out of range");
+    if (!type.FromText(address, value.NumberText()))
+      Fail(value, field + ": " + value.NumberText() + " is out of range");
     return;
   }
   switch (type.Kind()) {
@@ -107,7 +108,8 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
       // Sized first, so that element addresses stay put for references resolved later.
       list.Resize(address, value.Items().size());
       for (std::size_t i = 0; i < value.Items().size(); ++i)
-        ReadValue(list.Element(), list.At(address, i), value.Items()[i], scope, std::string(name) + "[" + std::to_string(i) + "]");
+        ReadValue(list.Element(), list.At(address, i), value.Items()[i], scope,
+                  std::string(name) + "[" + std::to_string(i) + "]");
       return;
     }
     case TypeKind::Class:
@@ -129,7 +131,8 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
     if (value.IsNull()) return;
     expect(value.IsString(), "the id of an object");
     if (propertyDepth_ > 0) Fail(value, field + ": references must be plain data fields");
-    references_.push_back({address, handle, value.AsString(), &scope, Here() + ": " + field + " (" + value.Where() + ")"});
+    references_.push_back(
+        {address, handle, value.AsString(), &scope, Here() + ": " + field + " (" + value.Where() + ")"});
     return;
   }
   if (const AssetRefType* asset = type.GetAttribute<AssetRefType>()) {
@@ -213,7 +216,8 @@ void SceneFileBuild::ResolveBindings(const PendingBindings& pending) {
       // The target's own type, else the first of its components whose type has the method.
       std::vector<Object*> candidates{target};
       if (auto* gameObject = dynamic_cast<GameObject*>(target))
-        for (std::size_t i = 0; i < gameObject->ComponentCount(); ++i) candidates.push_back(&gameObject->ComponentAt(i));
+        for (std::size_t i = 0; i < gameObject->ComponentCount(); ++i)
+          candidates.push_back(&gameObject->ComponentAt(i));
       for (Object* candidate : candidates) {
         const TypeInfo* type = Types::Find(std::type_index(typeid(*candidate)));
         if (type && type->IsRegistered() && type->FindMethod(binding.method)) {

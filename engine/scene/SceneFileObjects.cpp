@@ -123,7 +123,7 @@ GameObject& SceneFileBuild::BuildPrefab(std::string_view resourcePath, Transform
 }
 
 SceneFileBuild::PrefabContents SceneFileBuild::ReadPrefabFile(const std::string& path, Transform* parent, int depth,
-                                                             const JsonValue* at) {
+                                                              const JsonValue* at) {
   auto cached = prefabDocuments_.find(path);
   if (cached == prefabDocuments_.end()) {
     const std::optional<std::string> text = prefabs_ ? prefabs_(path) : std::nullopt;
@@ -165,17 +165,20 @@ GameObject& SceneFileBuild::ReadObject(const JsonValue& entry, Transform* parent
   const JsonValue& name = Member(entry, "name");
   if (!name.IsNull() && !name.IsString()) Fail(name, "\"name\" must be a string");
   std::string objectName = name.IsString() ? name.AsString() : "GameObject";
-  GameObject& object = TransformTypeOf(Member(entry, "transform"))
-                           ? GameObject::Create(std::move(objectName), TransformTypeOf(Member(entry, "transform"))->make())
-                           : GameObject::Create(std::move(objectName));
+  GameObject& object =
+      TransformTypeOf(Member(entry, "transform"))
+          ? GameObject::Create(std::move(objectName), TransformTypeOf(Member(entry, "transform"))->make())
+          : GameObject::Create(std::move(objectName));
   if (holdNextObject_) {
     // Kept inactive from before its first component until the whole instance is complete.
     holdNextObject_ = false;
     held_ = &object;
     object.SetActive(false);
   }
-  if (parent) object.GetTransform().SetParent(parent, false);
-  else roots_.push_back(&object);
+  if (parent)
+    object.GetTransform().SetParent(parent, false);
+  else
+    roots_.push_back(&object);
   frames_.back().objectPath.push_back(object.Name());
 
   AddId(scope, Member(entry, "id"), object);
@@ -196,8 +199,10 @@ void SceneFileBuild::ApplyObjectSettings(const JsonValue& entry, GameObject& obj
   }
   if (const JsonValue* active = entry.Find("active")) {
     if (!active->IsBool()) Fail(*active, "\"active\" must be true or false");
-    if (&object == held_) heldActive_ = active->AsBool();
-    else object.SetActive(active->AsBool());
+    if (&object == held_)
+      heldActive_ = active->AsBool();
+    else
+      object.SetActive(active->AsBool());
   }
   if (const JsonValue* layer = entry.Find("layer")) {
     int number = -1;
@@ -277,7 +282,8 @@ void SceneFileBuild::ReadComponents(const JsonValue& list, GameObject& object, S
       component.SetEnabled(enabled->AsBool());
     }
     // The factory made exactly `type`, so the most derived object is the one its fields describe.
-    if (const JsonValue* fields = entry.Find("fields")) ReadFields(*type, dynamic_cast<void*>(&component), *fields, scope);
+    if (const JsonValue* fields = entry.Find("fields"))
+      ReadFields(*type, dynamic_cast<void*>(&component), *fields, scope);
     built_.push_back({&component, Here() + ": component '" + typeName.AsString() + "'"});
   }
 }

@@ -122,8 +122,8 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   }
   buildTarget_ = outerTarget;
   if (!built) {
-    Diagnostics::Error("Scene '" + std::string(name) + "' could not be loaded: " +
-                       (error.empty() ? std::string("the scene source failed") : error));
+    Diagnostics::Error("Scene '" + std::string(name) +
+                       "' could not be loaded: " + (error.empty() ? std::string("the scene source failed") : error));
     // Never awoken, so discarding it delivers no callbacks.
     record.unloaded = true;
     for (GameObject* root : std::vector<GameObject*>(record.roots)) DestroyHierarchyNow(*root);

@@ -105,8 +105,7 @@ class SceneManager final : public IFrameSystem {
   void Destroy(Object& object);
   void DontDestroyOnLoad(GameObject& object);
   // Components under the loaded scenes' roots (kept objects last) for which match holds.
-  std::vector<Component*> FindComponents(bool (*match)(const Component*), bool includeInactive,
-                                         bool firstOnly) const;
+  std::vector<Component*> FindComponents(bool (*match)(const Component*), bool includeInactive, bool firstOnly) const;
   std::vector<GameObject*> AllRoots() const;
   std::size_t ObjectCount() const { return objects_.size(); }
   // Runs `build` with the objects it makes going to a scene of their own that is never loaded:

@@ -7,8 +7,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
-#include "engine/scene/LayerMask.h"
 #include "engine/scene/EventBindings.h"
+#include "engine/scene/LayerMask.h"
 
 namespace Engine {
 
@@ -39,7 +39,10 @@ void RegisterSceneTypes() {
       .Field("b", &Color::b)
       .Field("a", &Color::a);
   Types::Register<Object>("Engine.Object").Abstract();
-  Types::Register<GameObject>("Engine.GameObject").Base<Object>().NoFactory().Method("SetActive", &GameObject::SetActive);
+  Types::Register<GameObject>("Engine.GameObject")
+      .Base<Object>()
+      .NoFactory()
+      .Method("SetActive", &GameObject::SetActive);
   Types::Register<Component>("Engine.Component").Base<Object>().Abstract().Method("SetEnabled", &Component::SetEnabled);
   Types::Register<Transform>("Engine.Transform").Base<Component>().NoFactory();
   Types::Register<EventBindings>("Engine.EventBindings");

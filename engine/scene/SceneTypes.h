@@ -82,14 +82,13 @@ TypeBuilder<T> RegisterComponent(std::string fullName) {
   static_assert(std::is_default_constructible_v<T>, "RegisterComponent<T>: T needs a default constructor");
   RegisterHandle<T>();
   TypeBuilder<T> builder = Types::Register<T>(std::move(fullName));
-  builder.NoFactory().Attribute(ComponentFactory{[](GameObject& object) -> Component& {
-    return object.AddComponent<T>();
-  }});
+  builder.NoFactory().Attribute(
+      ComponentFactory{[](GameObject& object) -> Component& { return object.AddComponent<T>(); }});
   return builder;
 }
 
-// Vector2, Vector3, Vector4, Quaternion, Rect, Bounds, LayerMask, Color, GameObject (SetActive is callable), Component, Transform, handles
-// to objects and components, EventBindings. Call once at start-up, before any scene is loaded.
+// Vector2, Vector3, Vector4, Quaternion, Rect, Bounds, LayerMask, Color, GameObject (SetActive is callable), Component,
+// Transform, handles to objects and components, EventBindings. Call once at start-up, before any scene is loaded.
 void RegisterSceneTypes();
 
 }  // namespace Engine

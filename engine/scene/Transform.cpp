@@ -66,7 +66,7 @@ class TransformSlabs {
  private:
   static constexpr std::size_t kBlocksPerChunk = 256;
   void Grow(std::size_t size, std::size_t alignment) {
-    auto* chunk = static_cast<std::byte*>(::operator new(size * kBlocksPerChunk, std::align_val_t(alignment)));
+    auto* chunk = static_cast<std::byte*>(::operator new(size* kBlocksPerChunk, std::align_val_t(alignment)));
     // Linked last to first, so blocks are handed out in address order.
     for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
       void* block = chunk + i * size;
@@ -243,8 +243,10 @@ void Transform::Translate(const Vector3& translation, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
   const Quaternion delta = Quaternion::Euler(eulerDegrees);
-  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * delta);
-  else SetRotation(delta * Rotation());
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * delta);
+  else
+    SetRotation(delta * Rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -275,8 +277,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = LossyScale();
 
   Transform* old = parent_;
-  if (parent_) std::erase(parent_->children_, this);
-  else std::erase(self.scene_->roots, &self);
+  if (parent_)
+    std::erase(parent_->children_, this);
+  else
+    std::erase(self.scene_->roots, &self);
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(this);
@@ -336,7 +340,8 @@ bool MoveWithin(std::vector<T*>& items, T* item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
   GameObject& self = GetGameObject();
-  const bool moved = parent_ ? MoveWithin(parent_->children_, this, index) : MoveWithin(self.scene_->roots, &self, index);
+  const bool moved =
+      parent_ ? MoveWithin(parent_->children_, this, index) : MoveWithin(self.scene_->roots, &self, index);
   if (!moved) return;
   NotifySiblingOrderChanged();
   if (parent_) parent_->NotifyChildrenChanged();

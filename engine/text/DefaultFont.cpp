@@ -8,7 +8,8 @@ namespace Engine {
 namespace {
 
 constexpr const char* kBuiltInFace = "fonts/DejaVuSans";
-constexpr const char* kBuiltInFallbacks[] = {"fonts/NotoSansDevanagari", "fonts/NotoSansThai", "fonts/DroidSansFallback"};
+constexpr const char* kBuiltInFallbacks[] = {"fonts/NotoSansDevanagari", "fonts/NotoSansThai",
+                                             "fonts/DroidSansFallback"};
 
 std::shared_ptr<FontAsset>& Held() {
   static std::shared_ptr<FontAsset> font;

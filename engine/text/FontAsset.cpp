@@ -10,7 +10,10 @@ namespace Engine {
 
 FontAsset::FontAsset(std::shared_ptr<FontFace> face, std::vector<std::shared_ptr<FontFace>> fallbacks,
                      FontAssetSettings settings)
-    : face_(std::move(face)), fallbacks_(std::move(fallbacks)), settings_(std::move(settings)), atlas_(settings_.atlas) {
+    : face_(std::move(face)),
+      fallbacks_(std::move(fallbacks)),
+      settings_(std::move(settings)),
+      atlas_(settings_.atlas) {
   if (settings_.ownSize <= 0) settings_.ownSize = FontFace::kDefaultOwnSize;
   std::erase(fallbacks_, nullptr);
 }

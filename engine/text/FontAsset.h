@@ -30,7 +30,7 @@ struct InlineSpriteSet {
 struct FontAssetSettings {
   int ownSize = FontFace::kDefaultOwnSize;
   float lineHeightOffset = 0;  // pixels at the own size, added to the face's line height
-  bool dynamic = true;  // callers measure a dynamic font at the drawn size, a static one at its own size
+  bool dynamic = true;         // callers measure a dynamic font at the drawn size, a static one at its own size
   InlineSpriteSet sprites;
   GlyphAtlasSettings atlas;
 };

@@ -82,7 +82,8 @@ std::shared_ptr<FontAsset> DefaultInstead(const std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::string& fileName, const FontFaceLoader& load) {
+std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::string& fileName,
+                                         const FontFaceLoader& load) {
   const JsonParseResult parsed = ParseJson(json);
   if (!parsed.value) return DefaultInstead("Font asset " + fileName + ", " + parsed.error);
   const JsonValue& root = *parsed.value;
@@ -94,16 +95,21 @@ std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::strin
   auto sprites = ReadSprites(reader, root);
   bool dynamic = true;
   if (const JsonValue* value = root.Find("dynamic")) {
-    if (value->IsBool()) dynamic = value->AsBool();
-    else reader.Fail(*value, "\"dynamic\" must be true or false");
+    if (value->IsBool())
+      dynamic = value->AsBool();
+    else
+      reader.Fail(*value, "\"dynamic\" must be true or false");
   }
   std::vector<std::string> fallbackNames;
   if (const JsonValue* list = root.Find("fallbacks")) {
-    if (!list->IsArray()) reader.Fail(*list, "\"fallbacks\" must be a list of face paths");
+    if (!list->IsArray())
+      reader.Fail(*list, "\"fallbacks\" must be a list of face paths");
     else
       for (const JsonValue& item : list->Items()) {
-        if (item.IsString()) fallbackNames.push_back(item.AsString());
-        else reader.Fail(item, "a fallback must be a face path");
+        if (item.IsString())
+          fallbackNames.push_back(item.AsString());
+        else
+          reader.Fail(item, "a fallback must be a face path");
       }
   }
   if (!reader.error.empty()) return DefaultInstead(reader.error);
@@ -112,8 +118,11 @@ std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::strin
   if (!face) return DefaultInstead("Font asset " + fileName + ": its face " + *faceName + " could not be loaded");
   std::vector<std::shared_ptr<FontFace>> fallbacks;
   for (const std::string& name : fallbackNames) {
-    if (auto fallback = load(name)) fallbacks.push_back(std::move(fallback));
-    else Diagnostics::Error("Font asset " + fileName + ": its fallback face " + name + " could not be loaded; it is left out");
+    if (auto fallback = load(name))
+      fallbacks.push_back(std::move(fallback));
+    else
+      Diagnostics::Error("Font asset " + fileName + ": its fallback face " + name +
+                         " could not be loaded; it is left out");
   }
   FontAssetSettings settings;
   settings.ownSize = static_cast<int>(*ownSize);

@@ -21,6 +21,7 @@ using FontFaceLoader = std::function<std::shared_ptr<FontFace>(const std::string
 // The font the file describes. A malformed file or a face that fails to load is an error naming
 // the file, and the default font serves instead (null only when that too is missing); a fallback
 // that fails to load is reported and left out.
-std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::string& fileName, const FontFaceLoader& load);
+std::shared_ptr<FontAsset> ReadFontAsset(std::string_view json, const std::string& fileName,
+                                         const FontFaceLoader& load);
 
 }  // namespace Engine

@@ -52,9 +52,8 @@ std::shared_ptr<FontFace> FontFace::FromBytes(std::vector<std::uint8_t> bytes, s
     error = "The font library could not start for " + face->name_;
     return nullptr;
   }
-  if (face->bytes_.empty() ||
-      FT_New_Memory_Face(face->library_->handle, face->bytes_.data(), static_cast<FT_Long>(face->bytes_.size()), 0,
-                         &face->face_) != 0) {
+  if (face->bytes_.empty() || FT_New_Memory_Face(face->library_->handle, face->bytes_.data(),
+                                                 static_cast<FT_Long>(face->bytes_.size()), 0, &face->face_) != 0) {
     face->face_ = nullptr;
     error = "Not a readable font: " + face->name_;
     return nullptr;
@@ -66,8 +65,9 @@ std::shared_ptr<FontFace> FontFace::FromBytes(std::vector<std::uint8_t> bytes, s
   face->familyName_ = face->face_->family_name ? face->face_->family_name : "";
   face->unitsPerEm_ = face->face_->units_per_EM;
 
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(face->bytes_.data()),
-                                   static_cast<unsigned>(face->bytes_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(face->bytes_.data()), static_cast<unsigned>(face->bytes_.size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* shapingFace = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   face->shapingFont_ = hb_font_create(shapingFace);
@@ -111,8 +111,8 @@ float FontFace::Descender(float size) const {
 std::uint32_t FontFace::GlyphIndex(char32_t c) const { return FT_Get_Char_Index(face_, c); }
 
 float FontFace::GlyphAdvance(std::uint32_t glyph, float size, FontStyle style) const {
-  const float advance = static_cast<float>(hb_font_get_glyph_h_advance(shapingFont_, glyph)) * size /
-                        static_cast<float>(unitsPerEm_);
+  const float advance =
+      static_cast<float>(hb_font_get_glyph_h_advance(shapingFont_, glyph)) * size / static_cast<float>(unitsPerEm_);
   return IsBold(style) ? advance + kBoldWidening * size : advance;
 }
 

@@ -13,12 +13,12 @@ void RegisterFontKinds() {
   Resources::RegisterKind<FontFace>({"font face", {".ttf", ".otf"}, [](const ResourceFile& file, std::string& error) {
                                        return FontFace::FromBytes(file.bytes, file.path, error);
                                      }});
-  Resources::RegisterKind<FontAsset>(
-      {"font asset", {".font.json"}, [](const ResourceFile& file, std::string&) {
-         const std::string json(file.bytes.begin(), file.bytes.end());
-         return ReadFontAsset(json, file.fileName,
-                              [](const std::string& face) { return Resources::Load<FontFace>(face); });
-       }});
+  Resources::RegisterKind<FontAsset>({"font asset", {".font.json"}, [](const ResourceFile& file, std::string&) {
+                                        const std::string json(file.bytes.begin(), file.bytes.end());
+                                        return ReadFontAsset(json, file.fileName, [](const std::string& face) {
+                                          return Resources::Load<FontFace>(face);
+                                        });
+                                      }});
 }
 
 }  // namespace Engine

@@ -37,11 +37,11 @@ struct AtlasGlyph {
 };
 
 struct GlyphAtlasSettings {
-  int initialSize = 256;    // pixels, square
-  int maximumSize = 4096;   // the graphics device's largest texture
-  int samplingSize = 32;    // pixels per em the distance fields are rendered at
-  int spread = 4;           // pixels of distance beyond the outline
-  int padding = 1;          // pixels between glyphs
+  int initialSize = 256;   // pixels, square
+  int maximumSize = 4096;  // the graphics device's largest texture
+  int samplingSize = 32;   // pixels per em the distance fields are rendered at
+  int spread = 4;          // pixels of distance beyond the outline
+  int padding = 1;         // pixels between glyphs
 };
 
 class GlyphAtlas {

@@ -75,11 +75,16 @@ std::optional<Tag> ParseTag(std::u32string_view body) {
   if (!body.empty() && body[0] == '/') {
     tag.closing = true;
     body.remove_prefix(1);
-    if (body == U"b") tag.kind = TagKind::Bold;
-    else if (body == U"i") tag.kind = TagKind::Italic;
-    else if (body == U"color") tag.kind = TagKind::Color;
-    else if (body == U"size") tag.kind = TagKind::Size;
-    else return std::nullopt;
+    if (body == U"b")
+      tag.kind = TagKind::Bold;
+    else if (body == U"i")
+      tag.kind = TagKind::Italic;
+    else if (body == U"color")
+      tag.kind = TagKind::Color;
+    else if (body == U"size")
+      tag.kind = TagKind::Size;
+    else
+      return std::nullopt;
     return tag;
   }
   if (body == U"b") {
@@ -159,8 +164,7 @@ std::vector<StyledCharacter> ParseRichText(std::u32string_view text, const TextS
   std::vector<Color> colors{base.color};
   std::vector<float> sizes{base.size};
   const auto current = [&](char32_t c, int sprite) {
-    const FontStyle style =
-        MakeFontStyle(IsBold(base.style) || bold > 0, IsItalic(base.style) || italic > 0);
+    const FontStyle style = MakeFontStyle(IsBold(base.style) || bold > 0, IsItalic(base.style) || italic > 0);
     return StyledCharacter{c, style, sizes.back(), colors.back(), sprite};
   };
   std::size_t next = 0;
@@ -170,17 +174,27 @@ std::vector<StyledCharacter> ParseRichText(std::u32string_view text, const TextS
       const Tag& tag = tags[next++];
       const int step = tag.closing ? -1 : 1;
       switch (tag.kind) {
-        case TagKind::Bold: bold += step; break;
-        case TagKind::Italic: italic += step; break;
+        case TagKind::Bold:
+          bold += step;
+          break;
+        case TagKind::Italic:
+          italic += step;
+          break;
         case TagKind::Color:
-          if (tag.closing) colors.pop_back();
-          else colors.push_back(tag.color);
+          if (tag.closing)
+            colors.pop_back();
+          else
+            colors.push_back(tag.color);
           break;
         case TagKind::Size:
-          if (tag.closing) sizes.pop_back();
-          else sizes.push_back(tag.size);
+          if (tag.closing)
+            sizes.pop_back();
+          else
+            sizes.push_back(tag.size);
           break;
-        case TagKind::Sprite: out.push_back(current(0, tag.sprite)); break;
+        case TagKind::Sprite:
+          out.push_back(current(0, tag.sprite));
+          break;
       }
       i = tag.end;
       continue;

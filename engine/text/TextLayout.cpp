@@ -114,11 +114,14 @@ float AlignX(TextAnchor anchor, float width, float lineWidth) {
   switch (anchor) {
     case TextAnchor::UpperCenter:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter: return (width - lineWidth) / 2;
+    case TextAnchor::LowerCenter:
+      return (width - lineWidth) / 2;
     case TextAnchor::UpperRight:
     case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return width - lineWidth;
-    default: return 0;
+    case TextAnchor::LowerRight:
+      return width - lineWidth;
+    default:
+      return 0;
   }
 }
 
@@ -126,11 +129,14 @@ float AlignTop(TextAnchor anchor, float height, float textHeight) {
   switch (anchor) {
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight: return (height + textHeight) / 2;
+    case TextAnchor::MiddleRight:
+      return (height + textHeight) / 2;
     case TextAnchor::LowerLeft:
     case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return textHeight;
-    default: return height;
+    case TextAnchor::LowerRight:
+      return textHeight;
+    default:
+      return height;
   }
 }
 
@@ -161,8 +167,8 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextSettings& s
     Diagnostics::Error("Text layout refused: a size, extent or line spacing is not a finite number");
     return result;
   }
-  const float requestedSize = settings.bestFit ? static_cast<float>(std::max(settings.minSize, settings.maxSize))
-                                               : settings.fontSize;
+  const float requestedSize =
+      settings.bestFit ? static_cast<float>(std::max(settings.minSize, settings.maxSize)) : settings.fontSize;
   if (requestedSize <= 0) return result;
   std::shared_ptr<FontAsset> font = settings.font ? settings.font : DefaultFontAsset();
   if (!font) {

@@ -21,7 +21,7 @@ struct PlacedGlyph {
   float advance = 0;  // pixels
   float xOffset = 0, yOffset = 0;
   Color color;
-  bool space = false;       // a space: may hang past a line's end
+  bool space = false;  // a space: may hang past a line's end
   bool lineBreak = false;
   bool breakAfter = false;  // a line may end after this glyph
 };

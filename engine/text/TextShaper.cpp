@@ -43,8 +43,8 @@ const std::vector<ShapedGlyph>& TextShaper::Shape(const FontFace& face, std::u32
   std::vector<ShapedGlyph> glyphs;
   glyphs.reserve(count);
   for (unsigned i = 0; i < count; ++i) {
-    glyphs.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                      positions[i].y_offset});
+    glyphs.push_back(
+        {infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
   }
   return cache_.emplace(key_, std::move(glyphs)).first->second;
 }

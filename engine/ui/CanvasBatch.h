@@ -74,7 +74,8 @@ class CanvasBatch {
   void Populate(Entry& entry, const glm::mat4& toCanvas);
   void PlaceForHits(Entry& entry, const glm::mat4& toCanvas, std::uint64_t stamp);
   void BuildMesh();
-  std::shared_ptr<Material> MaterialFor(const std::shared_ptr<Material>& material, const std::shared_ptr<Texture>& texture);
+  std::shared_ptr<Material> MaterialFor(const std::shared_ptr<Material>& material,
+                                        const std::shared_ptr<Texture>& texture);
 
   Mesh mesh_;
   std::vector<Entry> entries_;

@@ -46,9 +46,7 @@ RectTransform::RectTransform(const RectTransform& other)
       pivot_(other.pivot_),
       sizeDelta_(other.sizeDelta_) {}
 
-std::unique_ptr<Component> RectTransform::Clone() const {
-  return std::unique_ptr<Component>(new RectTransform(*this));
-}
+std::unique_ptr<Component> RectTransform::Clone() const { return std::unique_ptr<Component>(new RectTransform(*this)); }
 
 bool RectTransform::Validate(std::string& problem) const {
   const std::pair<const char*, Vector2> values[] = {
@@ -114,7 +112,8 @@ void RectTransform::KeepChildrenAnchored(const Engine::Rect& before) {
   for (int i = 0; i < ChildCount(); ++i) {
     auto* child = dynamic_cast<RectTransform*>(GetChild(i));
     if (!child) continue;
-    const Engine::Rect childBefore = RectFor(before, child->anchorMin_, child->anchorMax_, child->pivot_, child->sizeDelta_);
+    const Engine::Rect childBefore =
+        RectFor(before, child->anchorMin_, child->anchorMax_, child->pivot_, child->sizeDelta_);
     const Vector3 local = child->LocalPosition();
     const Vector2 anchored = Vector2(local.x, local.y) - child->AnchorReference(before);
     const Vector2 moved = child->AnchorReference(now) + anchored;
@@ -143,9 +142,7 @@ void RectTransform::SetSizeDelta(const Vector2& sizeDelta) {
   ChangeLayout([&] { sizeDelta_ = sizeDelta; });
 }
 
-Vector2 RectTransform::OffsetMin() const {
-  return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
-}
+Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
 
 Vector2 RectTransform::OffsetMax() const {
   return AnchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_);
@@ -166,8 +163,10 @@ void RectTransform::SetOffsetMax(const Vector2& offset) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const Engine::Rect parent = ParentRect();
   Vector2 delta = sizeDelta_;
-  if (axis == Axis::Horizontal) delta.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
-  else delta.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  if (axis == Axis::Horizontal)
+    delta.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  else
+    delta.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
   SetSizeDelta(delta);
 }
 

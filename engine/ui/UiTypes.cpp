@@ -43,7 +43,8 @@ void RegisterUiTypes() {
       .Property("referenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
       .Property("matchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
       .Property("scaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
-      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit, &CanvasScaler::SetReferencePixelsPerUnit);
+      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
+                &CanvasScaler::SetReferencePixelsPerUnit);
   RegisterComponent<GraphicRaycaster>("Engine.UI.GraphicRaycaster").Base<UIBehaviour>();
   RegisterComponent<CanvasGroup>("Engine.CanvasGroup")
       .Base<UIBehaviour>()

@@ -66,17 +66,21 @@ struct Core::State {
     CoreFacade facade;
     facade.className = "Core";
     facade.serviceProperties = {
-        FacadeProperty::For(data),        FacadeProperty::For(sceneBehaviourHost), FacadeProperty::For(activity),
-        FacadeProperty::For(states),      FacadeProperty::For(input),              FacadeProperty::For(assets),
-        FacadeProperty::For(adverts),     FacadeProperty::For(audio),              FacadeProperty::For(localization),
-        FacadeProperty::For(plugins),     FacadeProperty::For(ui),                 FacadeProperty::For(loggerConfigurator),
+        FacadeProperty::For(data),         FacadeProperty::For(sceneBehaviourHost),
+        FacadeProperty::For(activity),     FacadeProperty::For(states),
+        FacadeProperty::For(input),        FacadeProperty::For(assets),
+        FacadeProperty::For(adverts),      FacadeProperty::For(audio),
+        FacadeProperty::For(localization), FacadeProperty::For(plugins),
+        FacadeProperty::For(ui),           FacadeProperty::For(loggerConfigurator),
     };
     facade.setConfig = [this](const std::shared_ptr<Halvorn::Config::Config>& value) { config = value; };
-    facade.setRemoteConfigHandler = [this](const std::shared_ptr<Halvorn::Initialization::IRemoteConfigHandler>& value) {
-      remoteConfigHandler = value;
-    };
-    return std::make_shared<CoreInitializer>(std::move(facade),
-                                             [this] { return configLoader ? configLoader() : Halvorn::Config::ConfigTools::LoadConfig(); });
+    facade.setRemoteConfigHandler =
+        [this](const std::shared_ptr<Halvorn::Initialization::IRemoteConfigHandler>& value) {
+          remoteConfigHandler = value;
+        };
+    return std::make_shared<CoreInitializer>(std::move(facade), [this] {
+      return configLoader ? configLoader() : Halvorn::Config::ConfigTools::LoadConfig();
+    });
   }
 };
 

@@ -68,8 +68,11 @@ class Core {
   static const std::shared_ptr<Halvorn::Advertisements::IAdvertsService>& Adverts();
   static const std::shared_ptr<Halvorn::Audio::IAudioService>& Audio();
   static const std::shared_ptr<Halvorn::Localization::ILocalizationService>& Localization();
-  [[deprecated("Locale is obsolete and will be removed in the future. Use Localization instead.")]]
-  static const std::shared_ptr<Halvorn::Localization::ILocalizationService>& Locale() { return Localization(); }
+  [[deprecated("Locale is obsolete and will be removed in the future. Use Localization instead.")]] static const std::
+      shared_ptr<Halvorn::Localization::ILocalizationService>&
+      Locale() {
+    return Localization();
+  }
   static const std::shared_ptr<Halvorn::Plugins::IPluginsService>& Plugins();
   static const std::shared_ptr<Halvorn::UI::IUIService>& UI();
   static const std::shared_ptr<Halvorn::Logging::ILoggerConfiguratorService>& LoggerConfigurator();

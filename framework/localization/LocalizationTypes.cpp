@@ -1,6 +1,7 @@
 #include "framework/localization/LocalizationTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneTypes.h"
 #include "framework/core/services/IDataService.h"
 #include "framework/core/services/ILoggerConfiguratorService.h"
 #include "framework/core/services/ServiceAttributes.h"
@@ -9,7 +10,6 @@
 #include "framework/localization/service/LocalizationService.h"
 #include "framework/localization/text/LocalizedText.h"
 #include "framework/localization/text/LocalizedTextComponent.h"
-#include "engine/scene/SceneTypes.h"
 
 namespace Halvorn::Localization {
 

@@ -16,7 +16,8 @@ struct OtherValue {
   std::string typeName;
 };
 
-using EventValue = std::variant<std::nullptr_t, std::string, bool, std::int32_t, std::int64_t, float, double, OtherValue>;
+using EventValue =
+    std::variant<std::nullptr_t, std::string, bool, std::int32_t, std::int64_t, float, double, OtherValue>;
 using EventParameters = std::map<std::string, EventValue, std::less<>>;
 
 }  // namespace Tarnwick::HyperCasual

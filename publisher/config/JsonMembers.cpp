@@ -10,7 +10,8 @@ using Halvorn::Serialization::Json::Json;
 JsonMembers MembersOf(const Halvorn::PropertyTree& object) {
   JsonMembers members;
   for (const auto& entry : object.Properties()) members.emplace_back(entry.key, entry.value->Value());
-  for (const auto& entry : object.PropertyTrees()) members.emplace_back(entry.key, Json::GetJsonFromPropertyTree(*entry.value));
+  for (const auto& entry : object.PropertyTrees())
+    members.emplace_back(entry.key, Json::GetJsonFromPropertyTree(*entry.value));
   return members;
 }
 

@@ -31,8 +31,9 @@ bool AndroidUtils::IsHmsOnly() {
   if (hmsOnly) return *hmsOnly;
   const std::optional<bool> answer = Bridge::DeviceUtilitiesNative::IsHmsOnly();
   if (!answer)
-    Halvorn::Log::Error("The native device utilities could not tell whether the device has only Huawei's services; "
-                        "taken as not");
+    Halvorn::Log::Error(
+        "The native device utilities could not tell whether the device has only Huawei's services; "
+        "taken as not");
   const bool forced = EqualsIgnoringCase(DEVID::GetLocalParameter("FORCE_HMS"), "true");
   hmsOnly = answer.value_or(false) || forced;
   return *hmsOnly;
@@ -40,7 +41,7 @@ bool AndroidUtils::IsHmsOnly() {
 
 AndroidUtils::Storefront AndroidUtils::GetCurrentStorefront() {
   return Engine::Device::Info().ApplicationIdentifier().ends_with(".huawei") ? Storefront::HuaweiAppGallery
-                                                                              : Storefront::GooglePlayStore;
+                                                                             : Storefront::GooglePlayStore;
 }
 
 Engine::NativeBundle AndroidUtils::CreateAndroidBundleFromDictionary(const EventParameters& dictionary) {

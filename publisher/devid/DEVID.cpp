@@ -30,17 +30,19 @@ void DEVID::LoadConfiguration(const Engine::ContentFolder& content) {
   state.configuration.reset();
   const auto text = content.ReadResourceText(ConfigurationResource);
   if (!text) {
-    Halvorn::Log::ErrorFormat("The packaged publisher configuration '{0}' is missing from '{1}'; every packaged "
-                              "setting reads as empty",
-                              ConfigurationResource, content.Root().string());
+    Halvorn::Log::ErrorFormat(
+        "The packaged publisher configuration '{0}' is missing from '{1}'; every packaged "
+        "setting reads as empty",
+        ConfigurationResource, content.Root().string());
     return;
   }
   std::string error;
   state.configuration = ReadPropertyListText(*text, error);
   if (!state.configuration)
-    Halvorn::Log::ErrorFormat("The packaged publisher configuration '{0}' cannot be read: {1}; every packaged "
-                              "setting reads as empty",
-                              ConfigurationResource, error);
+    Halvorn::Log::ErrorFormat(
+        "The packaged publisher configuration '{0}' cannot be read: {1}; every packaged "
+        "setting reads as empty",
+        ConfigurationResource, error);
 }
 
 void DEVID::SetConfiguration(std::optional<PropertyListValues> configuration) {

@@ -34,7 +34,9 @@ void AndroidFirebaseCrashlyticsService::SetCustomKey(const std::string& key, flo
 void AndroidFirebaseCrashlyticsService::SetCustomKey(const std::string& key, bool value) {
   CrashlyticsNative::SetCustomKey(key, value);
 }
-void AndroidFirebaseCrashlyticsService::LogMessage(const std::string& message) { CrashlyticsNative::LogMessage(message); }
+void AndroidFirebaseCrashlyticsService::LogMessage(const std::string& message) {
+  CrashlyticsNative::LogMessage(message);
+}
 void AndroidFirebaseCrashlyticsService::SetUserId(const std::string& identifier) {
   CrashlyticsNative::SetUserId(identifier);
 }

@@ -17,7 +17,8 @@ AndroidFirebaseInAppMessagingService::~AndroidFirebaseInAppMessagingService() {
 void AndroidFirebaseInAppMessagingService::StartNative(Done done) {
   if (!AndroidUtils::IsHmsOnly()) {
     InAppMessagingProxy& proxy = Tarnwick::HyperCasual::AttachProxy<InAppMessagingProxy>(sceneObjectName);
-    proxy.SetHandler(InAppMessagingNative::OnMessageReceived, [this](const std::string& json) { Receive(json, false); });
+    proxy.SetHandler(InAppMessagingNative::OnMessageReceived,
+                     [this](const std::string& json) { Receive(json, false); });
     proxy.SetHandler(InAppMessagingNative::OnMessageReceivedAfterClicked,
                      [this](const std::string& json) { Receive(json, true); });
     attached_ = true;
@@ -47,7 +48,8 @@ void AndroidFirebaseInAppMessagingService::TriggerEvent(const std::string& trigg
 
 void AndroidFirebaseInAppMessagingService::Receive(const std::string& json, bool afterClick) {
   std::string error;
-  const auto members = Tarnwick::HyperCasual::ReadJsonObjectMembers(json, Tarnwick::HyperCasual::JsonNesting::Allowed, error);
+  const auto members =
+      Tarnwick::HyperCasual::ReadJsonObjectMembers(json, Tarnwick::HyperCasual::JsonNesting::Allowed, error);
   if (!members) {
     Halvorn::Log::ErrorFormat("In-app message not read ({0}); the previous message data stay", error);
     return;

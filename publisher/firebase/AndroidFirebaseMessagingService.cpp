@@ -30,7 +30,8 @@ void AndroidFirebaseMessagingService::StartNative(Done done) {
   }
   MessagingProxy& proxy = Tarnwick::HyperCasual::AttachProxy<MessagingProxy>(SceneObjectName);
   proxy.SetHandler(MessagingNative::OnTokenFetchSucceeded, [this](const std::string& token) { TokenFetched(token); });
-  proxy.SetHandler(MessagingNative::OnTokenFetchFailed, [this](const std::string& message) { TokenFetchFailed(message); });
+  proxy.SetHandler(MessagingNative::OnTokenFetchFailed,
+                   [this](const std::string& message) { TokenFetchFailed(message); });
   proxy.SetHandler(MessagingNative::OnMessageReceived, [this](const std::string& json) { NotificationReceived(json); });
   attached_ = true;
   pendingStart_ = std::move(done);
@@ -57,9 +58,12 @@ void AndroidFirebaseMessagingService::TokenFetched(const std::string& token) {
 
 void AndroidFirebaseMessagingService::TokenFetchFailed(const std::string& message) {
   if (IsInitialized()) return;
-  Halvorn::Log::WarningFormat("{0}: the push token could not be fetched: {1}", Halvorn::RuntimeTypeName(*this), message);
-  if (Done start = std::exchange(pendingStart_, nullptr)) start(false);
-  else OnInitializationFinished(false);
+  Halvorn::Log::WarningFormat("{0}: the push token could not be fetched: {1}", Halvorn::RuntimeTypeName(*this),
+                              message);
+  if (Done start = std::exchange(pendingStart_, nullptr))
+    start(false);
+  else
+    OnInitializationFinished(false);
 }
 
 void AndroidFirebaseMessagingService::NotificationReceived(const std::string& json) {

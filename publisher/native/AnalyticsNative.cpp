@@ -4,7 +4,9 @@
 
 namespace Tarnwick::HyperCasual::Bridge {
 
-void AnalyticsNative::LogEvent(const std::string& name) { Engine::NativeClasses::CallStatic(ClassName, "logEvent", {name}); }
+void AnalyticsNative::LogEvent(const std::string& name) {
+  Engine::NativeClasses::CallStatic(ClassName, "logEvent", {name});
+}
 
 void AnalyticsNative::LogEvent(const std::string& name, Engine::NativeBundle bundle) {
   Engine::NativeClasses::CallStatic(ClassName, "logEvent", {name, std::move(bundle)});

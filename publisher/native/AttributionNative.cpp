@@ -11,7 +11,8 @@ Engine::NativeResult Call(const char* method, Engine::NativeArguments arguments 
 
 }  // namespace
 
-void AttributionNative::InitSdk(const std::string& devKey, const std::string& appId, const std::string& callbackObject) {
+void AttributionNative::InitSdk(const std::string& devKey, const std::string& appId,
+                                const std::string& callbackObject) {
   Call("initSDK", {devKey, appId, callbackObject});
 }
 void AttributionNative::SetCustomerUserId(const std::string& identifier) { Call("setCustomerUserId", {identifier}); }

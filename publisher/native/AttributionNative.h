@@ -26,7 +26,8 @@ class AttributionNative {
   static void SetCustomerUserId(const std::string& identifier);
   static void StartSdk();
   static void SetAdditionalData(Engine::NativeBundle data);
-  static void AttributeAndOpenStore(const std::string& appId, const std::string& campaign, Engine::NativeBundle parameters);
+  static void AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
+                                    Engine::NativeBundle parameters);
   static void UpdateServerUninstallToken(const std::string& token);
   // The ad network's conversion value for the install.
   static void UpdateConversionValue(std::int32_t value);

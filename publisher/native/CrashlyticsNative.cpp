@@ -11,7 +11,9 @@ void Call(const char* method, Engine::NativeArguments arguments = {}) {
 
 }  // namespace
 
-void CrashlyticsNative::SetCustomKey(const std::string& key, const std::string& value) { Call("setCustomKey", {key, value}); }
+void CrashlyticsNative::SetCustomKey(const std::string& key, const std::string& value) {
+  Call("setCustomKey", {key, value});
+}
 void CrashlyticsNative::SetCustomKey(const std::string& key, std::int32_t value) { Call("setCustomKey", {key, value}); }
 void CrashlyticsNative::SetCustomKey(const std::string& key, float value) { Call("setCustomKey", {key, value}); }
 void CrashlyticsNative::SetCustomKey(const std::string& key, bool value) { Call("setCustomKey", {key, value}); }
@@ -20,7 +22,9 @@ void CrashlyticsNative::SetUserId(const std::string& identifier) { Call("setUser
 void CrashlyticsNative::LogException(const std::string& type, const std::string& message) {
   Call("logException", {type, message});
 }
-void CrashlyticsNative::SetCrashlyticsCollectionEnabled(bool enabled) { Call("setCrashlyticsCollectionEnabled", {enabled}); }
+void CrashlyticsNative::SetCrashlyticsCollectionEnabled(bool enabled) {
+  Call("setCrashlyticsCollectionEnabled", {enabled});
+}
 void CrashlyticsNative::CrashTest() { Call("crashTest"); }
 
 }  // namespace Tarnwick::HyperCasual::Bridge

@@ -89,9 +89,10 @@ void FirebaseRemoteConfig::OnFetchSucceeded() {
   std::string error = "the native remote configuration is not initialized";
   const auto values = remoteConfigJava_ ? remoteConfigJava_->GetRemoteConfigs(error) : std::nullopt;
   if (!values) {
-    Halvorn::Log::ErrorFormat("Firebase Remote Config could not read the fetched values ({0}); the previous values "
-                              "stay",
-                              error);
+    Halvorn::Log::ErrorFormat(
+        "Firebase Remote Config could not read the fetched values ({0}); the previous values "
+        "stay",
+        error);
     FetchFailed();
     return;
   }
@@ -105,9 +106,10 @@ void FirebaseRemoteConfig::ConfigJsonReceiver(const std::string& json) {
     std::string error;
     const auto members = ReadJsonObjectMembers(json, JsonNesting::Allowed, error);
     if (!members) {
-      Halvorn::Log::ErrorFormat("Firebase Remote Config received values it cannot read ({0}); the previous values "
-                                "stay",
-                                error);
+      Halvorn::Log::ErrorFormat(
+          "Firebase Remote Config received values it cannot read ({0}); the previous values "
+          "stay",
+          error);
       FetchFailed();
       return;
     }

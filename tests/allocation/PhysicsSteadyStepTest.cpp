@@ -24,13 +24,17 @@ TEST(SteadyStep, FiftyBodiesAndTenTriggersStepAndCastWithoutAllocating) {
   PhysicsScene::Box("ground", {0, -0.5f, 0}, {60, 1, 60});
   Listener* listener = nullptr;
   for (int i = 0; i < 10; ++i) {
-    Engine::GameObject& trigger = PhysicsScene::Box("trigger" + std::to_string(i), {static_cast<float>(i) * 5 - 22, 0.5f, 0}, {3, 1, 3});
+    Engine::GameObject& trigger =
+        PhysicsScene::Box("trigger" + std::to_string(i), {static_cast<float>(i) * 5 - 22, 0.5f, 0}, {3, 1, 3});
     trigger.GetComponent<Engine::BoxCollider>()->SetTrigger(true);
     listener = &trigger.AddComponent<Listener>();
   }
   for (int i = 0; i < 50; ++i)
-    PhysicsScene::BodyBox("body" + std::to_string(i), {static_cast<float>(i % 10) * 5 - 22, 0.5f, static_cast<float>(i / 10) * 0.9f - 0.5f}, {0.8f, 0.8f, 0.8f})
-        .GetGameObject().AddComponent<Listener>();
+    PhysicsScene::BodyBox("body" + std::to_string(i),
+                          {static_cast<float>(i % 10) * 5 - 22, 0.5f, static_cast<float>(i / 10) * 0.9f - 0.5f},
+                          {0.8f, 0.8f, 0.8f})
+        .GetGameObject()
+        .AddComponent<Listener>();
   for (int i = 0; i < 100; ++i) scene.World().Step(0.02f);  // settled; storage grown
 
   Engine::RaycastHit hit;

@@ -12,10 +12,17 @@ namespace {
 
 TEST(DesktopNativeClasses, LocaleNamesSplitIntoLanguageAndCountry) {
   const std::pair<const char*, LocaleParts> cases[] = {
-      {"de_AT.UTF-8@euro", {"de", "AT"}}, {"en_US.UTF-8", {"en", "US"}}, {"pt-br", {"pt", "BR"}},
-      {"FR", {"fr", ""}},                 {"sr_RS@latin", {"sr", "RS"}}, {"es_419", {"es", "419"}},
-      {"C.UTF-8", {"", ""}},              {"POSIX", {"", ""}},           {"", {"", ""}},
-      {"../../etc", {"", ""}},            {"en_U1", {"en", ""}},
+      {"de_AT.UTF-8@euro", {"de", "AT"}},
+      {"en_US.UTF-8", {"en", "US"}},
+      {"pt-br", {"pt", "BR"}},
+      {"FR", {"fr", ""}},
+      {"sr_RS@latin", {"sr", "RS"}},
+      {"es_419", {"es", "419"}},
+      {"C.UTF-8", {"", ""}},
+      {"POSIX", {"", ""}},
+      {"", {"", ""}},
+      {"../../etc", {"", ""}},
+      {"en_U1", {"en", ""}},
   };
   for (const auto& [name, parts] : cases) {
     const LocaleParts got = SplitLocaleName(name);
@@ -31,8 +38,10 @@ TEST(DesktopNativeClasses, TheDefaultLocaleIsThatOfTheProcess) {
   ::setenv("LC_ALL", "tr_TR.UTF-8", 1);
   RegisterDesktopNativeClasses();
   const auto locale = Engine::NativeClasses::CallStatic("java.util.Locale", "getDefault").AsObject();
-  if (old) ::setenv("LC_ALL", kept.c_str(), 1);
-  else ::unsetenv("LC_ALL");
+  if (old)
+    ::setenv("LC_ALL", kept.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
   ASSERT_NE(locale, nullptr);
   EXPECT_EQ(locale->Call("getLanguage").AsText(), "tr");
   EXPECT_EQ(locale->Call("getCountry").AsText(), "TR");

@@ -40,9 +40,8 @@ class GameRunTest : public ::testing::Test {
 
 TEST_F(GameRunTest, HeadlessRunStopsAtItsFrameLimitAndKeepsItsStore) {
   EXPECT_EQ(RunGame(Headless(300), out_, err_), kExitOk) << err_.str();
-  EXPECT_EQ(out_.str(),
-            "velmora: headless run, seed 7, first scene Boot (2 root objects), data in " + (folder_ / "data").string() +
-                "\nvelmora: ran 300 frames\n");
+  EXPECT_EQ(out_.str(), "velmora: headless run, seed 7, first scene Boot (2 root objects), data in " +
+                            (folder_ / "data").string() + "\nvelmora: ran 300 frames\n");
   EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "preferences.sqlite"));
 }
 

@@ -11,9 +11,8 @@ namespace {
 LaunchParse Parse(std::vector<std::string_view> args) { return ParseLaunchOptions(args); }
 
 TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
-  const auto parse =
-      Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script", "drag.txt",
-             "--screenshot=shot.png"});
+  const auto parse = Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script",
+                            "drag.txt", "--screenshot=shot.png"});
   ASSERT_TRUE(parse.options) << parse.error;
   EXPECT_TRUE(parse.options->headless);
   EXPECT_EQ(parse.options->frames, 300);
@@ -43,7 +42,8 @@ TEST(LaunchOptions, BadArgumentsAreNamed) {
       {{"--data-dir", "--headless"},
        "--data-dir needs a value, got the option '--headless' (write --data-dir=VALUE for a value that starts with "
        "'-')"},
-      {{"--seed", "-1"}, "--seed needs a value, got the option '-1' (write --seed=VALUE for a value that starts with '-')"},
+      {{"--seed", "-1"},
+       "--seed needs a value, got the option '-1' (write --seed=VALUE for a value that starts with '-')"},
       {{"--seed="}, "--seed needs a whole number from 0, got ''"},
       {{"--data-dir", ""}, "--data-dir needs a non-empty path"},
       {{"--headless=yes"}, "--headless takes no value"},

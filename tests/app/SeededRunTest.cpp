@@ -16,7 +16,8 @@ TEST(SeededRun, TwoHeadlessRunsWithOneSeedWriteTheSameOutput) {
   std::string outputs[2];
   for (std::string& output : outputs) {
     std::filesystem::remove_all(data);
-    Halvorn::Testing::ProgramRun run(HALVORN_VELMORA, {"--headless", "--frames", "60", "--seed", "7", "--data-dir", data});
+    Halvorn::Testing::ProgramRun run(HALVORN_VELMORA,
+                                     {"--headless", "--frames", "60", "--seed", "7", "--data-dir", data});
     ASSERT_EQ(run.ExitCode(), 0) << run.Output();
     output = run.Output();
   }

@@ -63,21 +63,20 @@ TEST_P(AdEventsTest, DisplayFillAndFailEvents) {
   EXPECT_EQ(eventsSince(afterFill), GetParam().fail);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AdTypes, AdEventsTest,
-    ::testing::Values(
-        AdCase{"Interstitial",
-               AdType::interstitial,
-               {"ad{ad_location=\"menu\",ad_type=\"interstitial\"}"},
-               {"ad_fill{ad_type=\"interstitial\"}"},
-               {"ad_fail{ad_location=\"shop\",ad_type=\"interstitial\"}"}},
-        AdCase{"Rewarded",
-               AdType::rewarded,
-               {"ad{ad_location=\"menu\",ad_type=\"rewarded\"}", "ad_video{ad_location=\"menu\"}"},
-               {"ad_fill{ad_type=\"rewarded\"}"},
-               {"ad_fail{ad_location=\"shop\",ad_type=\"rewarded\"}"}},
-        AdCase{"BannerSendsNothing", AdType::banner, {}, {}, {}}),
-    Halvorn::Testing::NameOfCase{});
+INSTANTIATE_TEST_SUITE_P(AdTypes, AdEventsTest,
+                         ::testing::Values(AdCase{"Interstitial",
+                                                  AdType::interstitial,
+                                                  {"ad{ad_location=\"menu\",ad_type=\"interstitial\"}"},
+                                                  {"ad_fill{ad_type=\"interstitial\"}"},
+                                                  {"ad_fail{ad_location=\"shop\",ad_type=\"interstitial\"}"}},
+                                           AdCase{"Rewarded",
+                                                  AdType::rewarded,
+                                                  {"ad{ad_location=\"menu\",ad_type=\"rewarded\"}",
+                                                   "ad_video{ad_location=\"menu\"}"},
+                                                  {"ad_fill{ad_type=\"rewarded\"}"},
+                                                  {"ad_fail{ad_location=\"shop\",ad_type=\"rewarded\"}"}},
+                                           AdCase{"BannerSendsNothing", AdType::banner, {}, {}, {}}),
+                         Halvorn::Testing::NameOfCase{});
 
 Events Milestones(const Events& events) {
   Events milestones;
@@ -184,7 +183,8 @@ TEST_F(AnalyticsTest, EventsStoredOnceAndConsentAndPropertiesForwarded) {
   EXPECT_EQ(Engine::Preferences::Store().GetInt("event_first_open_tracked", 0), 1);
   std::vector<std::string> calls;
   for (const auto& call : analytics_.Calls())
-    if (call.method != "logEvent") calls.push_back(call.method + (call.arguments.empty() ? "" : " " + call.arguments[0]));
+    if (call.method != "logEvent")
+      calls.push_back(call.method + (call.arguments.empty() ? "" : " " + call.arguments[0]));
   EXPECT_EQ(calls, (std::vector<std::string>{"setConsent false", "setUserProperty \"ad_network\""}));
 }
 

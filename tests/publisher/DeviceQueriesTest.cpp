@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Halvorn::Testing::NameOfCase{});
 
 TEST(CountryCodesTest, TableCoversTheOfficialCodes) {
-  for (const auto& [alpha3, alpha2] : {std::pair{"USA", "US"}, {"ZWE", "ZW"}, {"ABW", "AW"}, {"TJK", "TJ"},
-                                       {"SRB", "RS"}, {"MNE", "ME"}})
+  for (const auto& [alpha3, alpha2] :
+       {std::pair{"USA", "US"}, {"ZWE", "ZW"}, {"ABW", "AW"}, {"TJK", "TJ"}, {"SRB", "RS"}, {"MNE", "ME"}})
     EXPECT_EQ(Alpha2FromAlpha3(alpha3).value_or("none"), alpha2) << alpha3;
   EXPECT_FALSE(Alpha2FromAlpha3("usa"));
   EXPECT_FALSE(Alpha2FromAlpha3("US"));
@@ -112,9 +112,15 @@ TEST_F(PublisherTest, InstalledApplicationQueryFailingAnswersFalse) {
 
 TEST(BundleTest, EachValueGoesByItsExactType) {
   const EventParameters parameters = {
-      {"text", std::string("a")},    {"flag", true},         {"int", std::int32_t{7}},
-      {"long", std::int64_t{1} << 40}, {"float", 1.5f},      {"double", 2.25},
-      {"null", nullptr},             {"enum", OtherValue{"AdType"}}, {"short", OtherValue{"short"}},
+      {"text", std::string("a")},
+      {"flag", true},
+      {"int", std::int32_t{7}},
+      {"long", std::int64_t{1} << 40},
+      {"float", 1.5f},
+      {"double", 2.25},
+      {"null", nullptr},
+      {"enum", OtherValue{"AdType"}},
+      {"short", OtherValue{"short"}},
   };
   const Engine::NativeBundle bundle = AndroidUtils::CreateAndroidBundleFromDictionary(parameters);
   EXPECT_EQ(bundle.size(), 6u);

@@ -68,7 +68,8 @@ class FirebaseServicesTest : public Testing::PublisherTest {
     const std::string started = "Initialize service of type '";
     Strings out;
     for (const std::string& message : log_.Messages())
-      if (message.starts_with(started)) out.push_back(message.substr(started.size(), message.size() - started.size() - 1));
+      if (message.starts_with(started))
+        out.push_back(message.substr(started.size(), message.size() - started.size() - 1));
     return out;
   }
 
@@ -129,7 +130,8 @@ TEST_F(FirebaseServicesTest, LateTokenStartsTheServiceAndIsAnnounced) {
   const auto service = Core::GetService<IFirebaseMessagingService>();
   Strings tokens;
   int started = 0;
-  Engine::ScopedConnection received = service->TokenReceived.Connect([&](const std::string& t) { tokens.push_back(t); });
+  Engine::ScopedConnection received =
+      service->TokenReceived.Connect([&](const std::string& t) { tokens.push_back(t); });
   const auto async = std::dynamic_pointer_cast<Halvorn::IAsyncCoreService>(service);
   Engine::ScopedConnection succeeded = async->InitializationSucceeded.Connect([&] { ++started; });
 
@@ -148,10 +150,11 @@ TEST_F(FirebaseServicesTest, LateTokenStartsTheServiceAndIsAnnounced) {
 
 TEST_F(FirebaseServicesTest, SameIntentExtrasTwiceAnnounceOneMessage) {
   ScriptedMessaging messaging(posts_, "token-1", 1);
-  ScriptedCurrentActivity activity({std::nullopt, {}, std::vector<std::pair<std::string, std::string>>{
-                                                          {"google.message_id", "m-1"},
-                                                          {"tarnwick.reward", "gems"},
-                                                          {"other", "ignored"}}});
+  ScriptedCurrentActivity activity({std::nullopt,
+                                    {},
+                                    std::vector<std::pair<std::string, std::string>>{{"google.message_id", "m-1"},
+                                                                                     {"tarnwick.reward", "gems"},
+                                                                                     {"other", "ignored"}}});
   std::optional<bool> result;
   Start(result);
   RunFrames(3);
@@ -262,9 +265,9 @@ TEST_F(FirebaseServicesTest, CrashReportingForwardsEveryCall) {
     for (const auto& argument : call.arguments) text += " " + argument;
     calls.push_back(text);
   }
-  EXPECT_EQ(calls, (Strings{"setCustomKey \"level\" \"3\"", "setCustomKey \"coins\" 12", "setCustomKey \"ratio\" 0.500000",
-                            "setCustomKey \"won\" true", "logMessage \"boot\"", "setUserId \"user-1\"",
-                            "logException \"std::invalid_argument\" \"bad level\"",
+  EXPECT_EQ(calls, (Strings{"setCustomKey \"level\" \"3\"", "setCustomKey \"coins\" 12",
+                            "setCustomKey \"ratio\" 0.500000", "setCustomKey \"won\" true", "logMessage \"boot\"",
+                            "setUserId \"user-1\"", "logException \"std::invalid_argument\" \"bad level\"",
                             "setCrashlyticsCollectionEnabled false", "crashTest"}));
 }
 

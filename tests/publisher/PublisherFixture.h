@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/device/Device.h"
 #include "engine/native/NativeClasses.h"
 #include "engine/native/NativeMessageRouter.h"
 #include "engine/prefs/MemoryPreferenceStorage.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/device/Device.h"
 #include "framework/core/native/NativeProxyUtility.h"
 #include "publisher/PublisherTypes.h"
 #include "publisher/analytics/FirebaseManager.h"

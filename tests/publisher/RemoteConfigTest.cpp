@@ -122,8 +122,9 @@ TEST_F(RemoteConfigTest, ClassThatCannotBeLoadedEndsAsAFailedFetch) {
   FirebaseRemoteConfig::Initialize();
   EXPECT_EQ(events_, Strings{"failed"});
   EXPECT_EQ(Current(), (Flags{true, false, true}));
-  EXPECT_TRUE(Logged("Firebase Remote Config failed to load "
-                     "com.tarnwick.sdk.firebaseremoteconfig.NativeFirebaseRemoteConfig class"));
+  EXPECT_TRUE(
+      Logged("Firebase Remote Config failed to load "
+             "com.tarnwick.sdk.firebaseremoteconfig.NativeFirebaseRemoteConfig class"));
   FirebaseRemoteConfig::FetchFirebaseRemoteConfig();  // nothing to fetch with; no crash, no event
   EXPECT_EQ(events_, Strings{"failed"});
 }

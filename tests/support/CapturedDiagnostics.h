@@ -16,7 +16,9 @@ class CapturedDiagnostics {
   };
 
   CapturedDiagnostics() {
-    Engine::Diagnostics::SetSink([this](Engine::Severity s, std::string_view m) { entries_.push_back({s, std::string(m)}); });
+    Engine::Diagnostics::SetSink([this](Engine::Severity s, std::string_view m) {
+      entries_.push_back({s, std::string(m)});
+    });
   }
   ~CapturedDiagnostics() { Engine::Diagnostics::SetSink({}); }
   CapturedDiagnostics(const CapturedDiagnostics&) = delete;

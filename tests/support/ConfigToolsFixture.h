@@ -17,9 +17,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStorage.h"
-#include "framework/core/hostix/Application.h"
 #include "framework/core/config/ConfigHash.h"
 #include "framework/core/config/ConfigTools.h"
+#include "framework/core/hostix/Application.h"
 #include "framework/core/ids/SimpleGuid.h"
 #include "tests/support/LogCapture.h"
 

@@ -8,19 +8,19 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/Core.h"
-#include "framework/core/json/Json.h"
-#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
+#include "framework/core/json/Json.h"
 #include "framework/core/loggerconfig/LoggerConfiguratorTypes.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/data/service/DataService.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/HeadlessFrames.h"
+#include "tests/support/MainThreadQueue.h"
 #include "tests/support/PackagedConfig.h"
 #include "tests/support/StoreFixture.h"
-#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Testing {
 

@@ -61,8 +61,10 @@ class LaterPosts {
   void Due() {
     std::vector<Pending> keep;
     for (auto& p : pending_) {
-      if (p.frames <= 0) Engine::NativeMessageRouter::Main().Post(p.receiver, p.method, p.argument);
-      else keep.push_back(std::move(p));
+      if (p.frames <= 0)
+        Engine::NativeMessageRouter::Main().Post(p.receiver, p.method, p.argument);
+      else
+        keep.push_back(std::move(p));
     }
     pending_ = std::move(keep);
   }
@@ -169,8 +171,10 @@ class ScriptedMessaging : public ScriptedNativeClass {
       return Engine::NativeResult(callbackObject_);
     });
     Answer("fetchToken", [this, &posts, token, answerFrames](const Engine::NativeArguments&) {
-      if (token) posts.Post(answerFrames, callbackObject_, Bridge::OnTokenFetchSucceeded, *token);
-      else posts.Post(answerFrames, callbackObject_, Bridge::OnTokenFetchFailed, "no token");
+      if (token)
+        posts.Post(answerFrames, callbackObject_, Bridge::OnTokenFetchSucceeded, *token);
+      else
+        posts.Post(answerFrames, callbackObject_, Bridge::OnTokenFetchFailed, "no token");
       return Engine::NativeResult();
     });
     Answer("clearNotifications");
@@ -225,7 +229,8 @@ class ScriptedCurrentActivity : public ScriptedNativeClass {
       const auto m = *s->metrics;
       object->SetMethod("xdpi", [m](const Engine::NativeArguments&) { return Engine::NativeResult(m.xdpi); });
       object->SetMethod("ydpi", [m](const Engine::NativeArguments&) { return Engine::NativeResult(m.ydpi); });
-      object->SetMethod("widthPixels", [m](const Engine::NativeArguments&) { return Engine::NativeResult(m.widthPixels); });
+      object->SetMethod("widthPixels",
+                        [m](const Engine::NativeArguments&) { return Engine::NativeResult(m.widthPixels); });
       object->SetMethod("heightPixels",
                         [m](const Engine::NativeArguments&) { return Engine::NativeResult(m.heightPixels); });
       return Engine::NativeResult(object);

@@ -58,8 +58,10 @@ struct ServiceWorld {
     auto due = std::move(later);
     later.clear();
     for (auto& [ticks, action] : due) {
-      if (--ticks <= 0) action();
-      else later.emplace_back(ticks, std::move(action));
+      if (--ticks <= 0)
+        action();
+      else
+        later.emplace_back(ticks, std::move(action));
     }
   }
   static Behaviour BehaviourOf(const std::string& name) {
@@ -104,8 +106,10 @@ class AsyncStandIn : public AsyncCoreService, public Interfaces... {
     if (behaviour.outcome == Outcome::Throw) throw std::runtime_error("no luck");
     if (behaviour.neverAnswers) return;
     const bool result = behaviour.outcome == Outcome::Succeed;
-    if (behaviour.answerAfterTicks == 0) callback(result);
-    else ServiceWorld::later.emplace_back(behaviour.answerAfterTicks, [callback, result] { callback(result); });
+    if (behaviour.answerAfterTicks == 0)
+      callback(result);
+    else
+      ServiceWorld::later.emplace_back(behaviour.answerAfterTicks, [callback, result] { callback(result); });
   }
   void Deinitialize(std::function<void()> callback) override {
     ServiceWorld::journal.push_back("stop " + FullName());

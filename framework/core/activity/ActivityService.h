@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "framework/core/config/Config.h"
-#include "framework/core/threads/Semaphore.h"
 #include "framework/core/activity/ActivityConfig.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/services/AbsentServiceInterfaces.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/IActivityService.h"
+#include "framework/core/threads/Semaphore.h"
 
 namespace Halvorn {
 

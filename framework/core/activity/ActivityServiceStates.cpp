@@ -1,8 +1,8 @@
 // The activity service's part with a state machine: the activity state is entered once the state
 // machine can take it, its activation shows the window, and a state switch ends the waits.
 
-#include "framework/core/logging/Log.h"
 #include "framework/core/activity/ActivityService.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn {
 

@@ -100,7 +100,8 @@ void Config::OnObjectChanged() {
   if (!root) return;
   using Serialization::Json::detail::As;
   if (auto* watcher = As<IContainerUpdateWatcher>(root.object.get(), *root.type)) watcher->OwnerContainerUpdated();
-  if (auto* watcher = As<IPropertyTreeUpdateWatcher>(root.object.get(), *root.type)) watcher->OwnerPropertyTreeUpdated();
+  if (auto* watcher = As<IPropertyTreeUpdateWatcher>(root.object.get(), *root.type))
+    watcher->OwnerPropertyTreeUpdated();
 }
 
 }  // namespace Halvorn::Config

@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "engine/files/ContentFolder.h"
+#include "framework/core/Core.h"
 #include "framework/core/config/ConfigHash.h"
 #include "framework/core/config/ConfigToolsStorage.h"
-#include "framework/core/Core.h"
-#include "framework/core/ids/CryptographyUtility.h"
 #include "framework/core/files/FileUtility.h"
+#include "framework/core/ids/CryptographyUtility.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/reflection/ReflectionUtility.h"
@@ -188,8 +188,8 @@ void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent, Propert
 
   if (const std::string unreadable = StoredPatch::Unreadable(); !unreadable.empty()) {
     // The earlier patch cannot be undone without it; it is kept for a start that can read it.
-    Log::Error("Can't load last patch's counter-patch. To prevent data corruption, merge won't happen! " +
-               unreadable + ".");
+    Log::Error("Can't load last patch's counter-patch. To prevent data corruption, merge won't happen! " + unreadable +
+               ".");
     return;
   }
   const auto counterText = StoredPatch::ReadCounterPatch();

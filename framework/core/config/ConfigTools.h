@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "framework/core/config/Config.h"
-#include "framework/core/json/PropertyTree.h"
 #include "framework/core/files/TargetDirectory.h"
+#include "framework/core/json/PropertyTree.h"
 
 namespace Halvorn::Config {
 

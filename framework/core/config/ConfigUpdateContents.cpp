@@ -216,9 +216,15 @@ bool Config::UpdateContents(void* target, const TypeInfo& type, const PropertyTr
       const Engine::ObjectRef held = type.Pointer()->Get(target);
       return held.object && UpdateContents(held.object, *held.type, patch);
     }
-    case TypeKind::List: applied = UpdateList(target, *type.List(), patch); break;
-    case TypeKind::Array: applied = UpdateArray(target, *type.Array(), patch); break;
-    case TypeKind::Dictionary: applied = UpdateDictionary(target, type, patch); break;
+    case TypeKind::List:
+      applied = UpdateList(target, *type.List(), patch);
+      break;
+    case TypeKind::Array:
+      applied = UpdateArray(target, *type.Array(), patch);
+      break;
+    case TypeKind::Dictionary:
+      applied = UpdateDictionary(target, type, patch);
+      break;
     case TypeKind::Class:
     case TypeKind::Interface: {
       const Mapping::ListView list = Mapping::ListBaseOf(target, type);
@@ -226,7 +232,8 @@ bool Config::UpdateContents(void* target, const TypeInfo& type, const PropertyTr
                                                         : UpdateFields(target, type, patch);
       break;
     }
-    default: return false;  // plain values are stored by their owner
+    default:
+      return false;  // plain values are stored by their owner
   }
   if (!applied) return false;
   if (auto* notifier = Mapping::As<IExternalUpdateNotifier>(target, type)) notifier->NotifyUpdatedExternally();

@@ -1,8 +1,8 @@
 #include "framework/core/config/PluginsRemoteConfigHandler.h"
 
+#include "framework/core/Core.h"
 #include "framework/core/config/Config.h"
 #include "framework/core/config/ConfigTools.h"
-#include "framework/core/Core.h"
 
 namespace Halvorn::Initialization {
 

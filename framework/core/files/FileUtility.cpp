@@ -143,8 +143,8 @@ bool FileUtility::MoveFile(std::string_view oldRelativePath, std::string_view ne
   if (to->has_parent_path()) fs::create_directories(to->parent_path(), error);
   if (!error) fs::rename(*from, *to, error);
   if (error) {
-    Log::Error("Cannot move file " + std::string(oldRelativePath) + " to " + std::string(newRelativePath) +
-                     ".\n" + error.message());
+    Log::Error("Cannot move file " + std::string(oldRelativePath) + " to " + std::string(newRelativePath) + ".\n" +
+               error.message());
     return false;
   }
   return true;

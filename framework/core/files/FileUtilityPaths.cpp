@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/files/PathSafety.h"
-#include "framework/core/hostix/Application.h"
 #include "framework/core/files/FileUtility.h"
+#include "framework/core/hostix/Application.h"
 #include "framework/core/logging/Log.h"
 
 namespace Halvorn::Utility {
@@ -73,7 +73,7 @@ std::optional<std::filesystem::path> ResolveFilePath(std::string_view relativePa
   if (!HasParentSegment(relativePath)) resolved = Engine::ResolveInside(base, relativePath);
   if (!resolved) {
     Log::Error("Refused file path \"" + std::string(relativePath) +
-                     "\": it must be a relative path that stays inside its target directory.");
+               "\": it must be a relative path that stays inside its target directory.");
   }
   return resolved;
 }

@@ -41,7 +41,8 @@ std::vector<Element> ElementsOf(const PropertyTree& tree) {
   elements.reserve(tree.Properties().size() + tree.PropertyTrees().size());
   for (const auto& [key, property] : tree.Properties()) elements.push_back({IndexOf(key), property.get(), nullptr});
   for (const auto& [key, child] : tree.PropertyTrees()) elements.push_back({IndexOf(key), nullptr, &child});
-  std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.index < b.index; });
+  std::stable_sort(elements.begin(), elements.end(),
+                   [](const Element& a, const Element& b) { return a.index < b.index; });
   return elements;
 }
 
@@ -65,13 +66,24 @@ class Reader {
 
   void Fill(void* object, const TypeInfo& type, const PropertyTreePtr& tree, std::string_view name) {
     switch (type.Kind()) {
-      case TypeKind::Pointer: FillPointer(object, type, tree, name); return;
-      case TypeKind::List: FillList(object, *type.List(), tree, name); return;
-      case TypeKind::Array: FillArray(object, *type.Array(), *tree); return;
-      case TypeKind::Dictionary: FillDictionary(object, *type.Dictionary(), tree); return;
+      case TypeKind::Pointer:
+        FillPointer(object, type, tree, name);
+        return;
+      case TypeKind::List:
+        FillList(object, *type.List(), tree, name);
+        return;
+      case TypeKind::Array:
+        FillArray(object, *type.Array(), *tree);
+        return;
+      case TypeKind::Dictionary:
+        FillDictionary(object, *type.Dictionary(), tree);
+        return;
       case TypeKind::Class:
-      case TypeKind::Interface: FillObject(object, type, tree); return;
-      default: ReportUnparsed(name, JsonParser::GetJsonFromPropertyTree(*tree));
+      case TypeKind::Interface:
+        FillObject(object, type, tree);
+        return;
+      default:
+        ReportUnparsed(name, JsonParser::GetJsonFromPropertyTree(*tree));
     }
   }
 
@@ -241,11 +253,13 @@ DeserializedObject JsonDeserializer::DeserializeFromPropertyTree(const TypeInfo*
   return {std::move(object), type};
 }
 
-void JsonDeserializer::Fill(void* object, const TypeInfo& type, const PropertyTreePtr& tree, DeserializationArgs& args) {
+void JsonDeserializer::Fill(void* object, const TypeInfo& type, const PropertyTreePtr& tree,
+                            DeserializationArgs& args) {
   if (object && tree) Reader(args).Fill(object, type, tree, type.DisplayName());
 }
 
-const FieldInfo* JsonDeserializer::GetFieldForKey(const TypeInfo& type, std::string_view key, DeserializationArgs& args) {
+const FieldInfo* JsonDeserializer::GetFieldForKey(const TypeInfo& type, std::string_view key,
+                                                  DeserializationArgs& args) {
   const auto& fields = args.FieldsOf(type);
   for (const FieldInfo* field : fields)
     if (field->Name() == key) return field;
@@ -263,7 +277,8 @@ void JsonDeserializer::ParseAndSetValue(void* slot, const TypeInfo& type, const 
   }
   if (const Engine::PointerOps* pointer = type.Pointer()) {
     // A shared scalar, such as a shared text.
-    const std::shared_ptr<void> value = pointer->Pointee().HasTextForm() ? pointer->Pointee().CreateInstance() : nullptr;
+    const std::shared_ptr<void> value =
+        pointer->Pointee().HasTextForm() ? pointer->Pointee().CreateInstance() : nullptr;
     if (value && TryParseValueType(pointer->Pointee(), text, value.get(), JsonTypeOf(property))) {
       pointer->Set(slot, value, pointer->Pointee());
     } else {

@@ -7,9 +7,9 @@ namespace Halvorn::Serialization::Json::detail {
 namespace {
 
 bool NeedsUnicodeEscape(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F ||
-         c == 0x17B4 || c == 0x17B5 || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
-         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF);
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F || c == 0x17B4 ||
+         c == 0x17B5 || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x2060 && c <= 0x206F) ||
+         c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF);
 }
 
 void AppendUnicodeEscape(std::string& out, char32_t c) {
@@ -37,8 +37,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
       continue;
     }
     const char32_t c = DecodeUtf8(text, i, length);
-    const char* named = c == '\b' ? "\\b" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\f' ? "\\f"
-                      : c == '\r' ? "\\r" : c == '"'  ? "\\\"" : c == '\\' ? "\\\\" : nullptr;
+    const char* named = c == '\b'   ? "\\b"
+                        : c == '\t' ? "\\t"
+                        : c == '\n' ? "\\n"
+                        : c == '\f' ? "\\f"
+                        : c == '\r' ? "\\r"
+                        : c == '"'  ? "\\\""
+                        : c == '\\' ? "\\\\"
+                                    : nullptr;
     if (!named && !NeedsUnicodeEscape(c)) {
       i += length;
       continue;

@@ -161,8 +161,8 @@ void Scanner::Commit(Level& level, std::size_t i) {
     if (const std::optional<JsonObjectType> literal = BareLiteralType(text)) {
       type = *literal;
     } else {
-      Log::ErrorFormat("The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
-                       text);
+      Log::ErrorFormat(
+          "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates", text);
     }
   }
   level.entries.properties.Add(std::move(level.key), std::make_shared<JsonProperty>(std::move(text), type));
@@ -183,14 +183,28 @@ std::size_t Scanner::ReadEscape(Level& level, std::size_t i) {
   switch (c) {
     case '"':
     case '\\':
-    case '/': level.buffer += c; return i + 1;
-    case 'b': level.buffer += '\b'; return i + 1;
-    case 'f': level.buffer += '\f'; return i + 1;
-    case 'n': level.buffer += '\n'; return i + 1;
-    case 'r': level.buffer += '\r'; return i + 1;
-    case 't': level.buffer += '\t'; return i + 1;
-    case 'u': return ReadUnicodeEscape(level, i);
-    default: break;
+    case '/':
+      level.buffer += c;
+      return i + 1;
+    case 'b':
+      level.buffer += '\b';
+      return i + 1;
+    case 'f':
+      level.buffer += '\f';
+      return i + 1;
+    case 'n':
+      level.buffer += '\n';
+      return i + 1;
+    case 'r':
+      level.buffer += '\r';
+      return i + 1;
+    case 't':
+      level.buffer += '\t';
+      return i + 1;
+    case 'u':
+      return ReadUnicodeEscape(level, i);
+    default:
+      break;
   }
   const std::size_t length = detail::Utf8SequenceLength(json_, i);
   const char32_t code = detail::DecodeUtf8(json_, i, length);
@@ -259,7 +273,9 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
     }
     if (c == '\\') {
       if (level.tokenStart == kNone) {
-        throw ErrorAt(json_, i, "Read a '\\' character, but because currently not parsing neither key, nor value, this is not allowed.");
+        throw ErrorAt(
+            json_, i,
+            "Read a '\\' character, but because currently not parsing neither key, nor value, this is not allowed.");
       }
       if (!level.hasBuffer) {
         level.buffer.assign(json_.substr(level.tokenStart, i - level.tokenStart));
@@ -297,7 +313,8 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
             level.valueQuoted = true;
             level.inQuotes = false;
           } else if (level.tokenStart != kNone && !level.valueQuoted) {
-            throw ErrorAt(json_, i, "Read a '\"' character, but currently parsing unenquoted value, this is not allowed!");
+            throw ErrorAt(json_, i,
+                          "Read a '\"' character, but currently parsing unenquoted value, this is not allowed!");
           } else {
             level.inQuotes = true;
             level.tokenStart = i + 1;
@@ -329,8 +346,8 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
       case '{':
       case '[': {
         if (depth >= JsonParser::kMaxNestingDepth) {
-          throw ErrorAt(json_, i, "The document nests deeper than " + std::to_string(JsonParser::kMaxNestingDepth) +
-                                      " levels.");
+          throw ErrorAt(json_, i,
+                        "The document nests deeper than " + std::to_string(JsonParser::kMaxNestingDepth) + " levels.");
         }
         std::size_t childEnd = i + 1;
         PropertyTreePtr child = ReadLevel(i + 1, childEnd, depth + 1);
@@ -350,8 +367,10 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
         return level.entries.MakeTree(false);
       default:
         if (!level.valueStarted && !level.readingKey) {
-          throw ErrorAt(json_, i, "Read a '" + std::string(json_.substr(i, length)) +
-                                      "' character, but because currently not parsing neither key, nor value, this is not allowed.");
+          throw ErrorAt(
+              json_, i,
+              "Read a '" + std::string(json_.substr(i, length)) +
+                  "' character, but because currently not parsing neither key, nor value, this is not allowed.");
         }
         if (level.tokenStart == kNone) {
           level.tokenStart = i;

@@ -22,12 +22,23 @@ bool IsValidKeyType(const Engine::TypeInfo& type) {
 void SetNull(void* slot, const Engine::TypeInfo& type) {
   using Engine::TypeKind;
   switch (type.Kind()) {
-    case TypeKind::Pointer: type.Pointer()->Reset(slot); break;
-    case TypeKind::String: static_cast<std::string*>(slot)->clear(); break;
-    case TypeKind::List: type.List()->Clear(slot); break;
-    case TypeKind::Array: type.Array()->Reshape(slot, std::vector<std::size_t>(type.Array()->Rank(), 0)); break;
-    case TypeKind::Dictionary: type.Dictionary()->Clear(slot); break;
-    default: break;
+    case TypeKind::Pointer:
+      type.Pointer()->Reset(slot);
+      break;
+    case TypeKind::String:
+      static_cast<std::string*>(slot)->clear();
+      break;
+    case TypeKind::List:
+      type.List()->Clear(slot);
+      break;
+    case TypeKind::Array:
+      type.Array()->Reshape(slot, std::vector<std::size_t>(type.Array()->Rank(), 0));
+      break;
+    case TypeKind::Dictionary:
+      type.Dictionary()->Clear(slot);
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,15 +1,15 @@
 #include "framework/core/json/JsonSerializer.h"
 
-#include "framework/core/json/JsonParser.h"
 #include "framework/core/json/JsonEscape.h"
+#include "framework/core/json/JsonParser.h"
 #include "framework/core/json/JsonProperty.h"
 #include "framework/core/json/JsonSerializationAttributes.h"
 #include "framework/core/json/JsonSerializationTypes.h"
 #include "framework/core/json/JsonUtility.h"
-#include "framework/core/logging/Log.h"
-#include "framework/core/text/NumberFormat.h"
 #include "framework/core/json/PropertyTree.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/reflection/ReflectionUtility.h"
+#include "framework/core/text/NumberFormat.h"
 
 namespace Halvorn::Serialization::Json {
 
@@ -65,7 +65,9 @@ class Writer {
     }
     switch (type.Kind()) {
       case TypeKind::String:
-      case TypeKind::Value: AppendQuoted(out_, JsonSerializer::ObjectValueToString(value, type)); return;
+      case TypeKind::Value:
+        AppendQuoted(out_, JsonSerializer::ObjectValueToString(value, type));
+        return;
       case TypeKind::Enum:
         if (asString || type.HasAttribute<SerializeToJsonAsString>()) {
           AppendQuoted(out_, type.ToText(value));
@@ -73,13 +75,24 @@ class Writer {
           out_ += std::to_string(type.GetEnumInteger(value));
         }
         return;
-      case TypeKind::Pointer: Pointer(value, type, field); return;
-      case TypeKind::List: List(value, *type.List(), field); return;
-      case TypeKind::Array: Array(value, *type.Array(), field); return;
-      case TypeKind::Dictionary: Dictionary(value, *type.Dictionary(), field); return;
+      case TypeKind::Pointer:
+        Pointer(value, type, field);
+        return;
+      case TypeKind::List:
+        List(value, *type.List(), field);
+        return;
+      case TypeKind::Array:
+        Array(value, *type.Array(), field);
+        return;
+      case TypeKind::Dictionary:
+        Dictionary(value, *type.Dictionary(), field);
+        return;
       case TypeKind::Class:
-      case TypeKind::Interface: Object(value, type, field); return;
-      default: break;  // bool, char and the numbers
+      case TypeKind::Interface:
+        Object(value, type, field);
+        return;
+      default:
+        break;  // bool, char and the numbers
     }
     const std::string text = JsonSerializer::ObjectValueToString(value, type);
     // JSON has no literal for not-a-number and the infinities: they travel as text.
@@ -132,8 +145,9 @@ class Writer {
     for (const FieldInfo* member : FieldsOf(type)) {
       if (!first) out_ += ',';
       first = false;
-      const std::string_view key =
-          member->Has(FieldFlags::KeyIsAlias) && !member->Aliases().empty() ? member->Aliases().front() : member->Name();
+      const std::string_view key = member->Has(FieldFlags::KeyIsAlias) && !member->Aliases().empty()
+                                       ? member->Aliases().front()
+                                       : member->Name();
       const void* owner = type.Upcast(const_cast<void*>(object), member->DeclaringType());
       PathScope scope(args_.currentPath, member->Name());
       if (const void* address = member->Address(owner)) {
@@ -211,7 +225,8 @@ class Writer {
 
   const std::vector<const FieldInfo*>& FieldsOf(const TypeInfo& type) {
     auto it = args_.fieldCache.find(&type);
-    if (it == args_.fieldCache.end()) it = args_.fieldCache.emplace(&type, JsonUtility::GetSerializableFields(type)).first;
+    if (it == args_.fieldCache.end())
+      it = args_.fieldCache.emplace(&type, JsonUtility::GetSerializableFields(type)).first;
     return it->second;
   }
 
@@ -252,10 +267,14 @@ std::string JsonSerializer::ObjectValueToString(const void* value, const TypeInf
   if (!value) return "null";
   if (detail::IsDateTime(type)) return static_cast<const Engine::DateTime*>(value)->ToSortableString();
   switch (type.Kind()) {
-    case TypeKind::Char: return std::to_string(static_cast<unsigned char>(*static_cast<const char*>(value)));
-    case TypeKind::Float: return FormatNumber(*static_cast<const float*>(value));
-    case TypeKind::Double: return FormatNumber(*static_cast<const double*>(value));
-    default: return type.HasTextForm() ? type.ToText(value) : std::string();
+    case TypeKind::Char:
+      return std::to_string(static_cast<unsigned char>(*static_cast<const char*>(value)));
+    case TypeKind::Float:
+      return FormatNumber(*static_cast<const float*>(value));
+    case TypeKind::Double:
+      return FormatNumber(*static_cast<const double*>(value));
+    default:
+      return type.HasTextForm() ? type.ToText(value) : std::string();
   }
 }
 

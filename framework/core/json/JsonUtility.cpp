@@ -60,40 +60,54 @@ bool JsonUtility::IsValidJsonNumber(std::string_view text) {
     switch (state) {
       case State::Start:
       case State::Minus:
-        if (c == '-' && state == State::Start) state = State::Minus;
-        else if (c == '0') state = State::Zero;
-        else if (digit) state = State::Integer;
-        else return false;
+        if (c == '-' && state == State::Start)
+          state = State::Minus;
+        else if (c == '0')
+          state = State::Zero;
+        else if (digit)
+          state = State::Integer;
+        else
+          return false;
         break;
       case State::Zero:
       case State::Integer:
-        if (digit && state == State::Integer) state = State::Integer;
-        else if (c == '.') state = State::Dot;
-        else if (c == 'e' || c == 'E') state = State::Exponent;
-        else return false;
+        if (digit && state == State::Integer)
+          state = State::Integer;
+        else if (c == '.')
+          state = State::Dot;
+        else if (c == 'e' || c == 'E')
+          state = State::Exponent;
+        else
+          return false;
         break;
       case State::Dot:
       case State::Fraction:
-        if (digit) state = State::Fraction;
+        if (digit)
+          state = State::Fraction;
         else if (c == 'e' || c == 'E') {
           if (state == State::Dot) return false;
           state = State::Exponent;
-        } else return false;
+        } else
+          return false;
         break;
       case State::Exponent:
-        if (c == '+' || c == '-') state = State::ExponentSign;
-        else if (digit) state = State::ExponentDigits;
-        else return false;
+        if (c == '+' || c == '-')
+          state = State::ExponentSign;
+        else if (digit)
+          state = State::ExponentDigits;
+        else
+          return false;
         break;
       case State::ExponentSign:
       case State::ExponentDigits:
-        if (digit) state = State::ExponentDigits;
-        else return false;
+        if (digit)
+          state = State::ExponentDigits;
+        else
+          return false;
         break;
     }
   }
-  return state == State::Zero || state == State::Integer || state == State::Fraction ||
-         state == State::ExponentDigits;
+  return state == State::Zero || state == State::Integer || state == State::Fraction || state == State::ExponentDigits;
 }
 
 }  // namespace Halvorn::Serialization::Json

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/core/json/JsonProperty.h"
-#include "framework/core/logging/Log.h"
 #include "framework/core/json/PropertyTreeDiagnostics.h"
+#include "framework/core/logging/Log.h"
 
 namespace Halvorn {
 

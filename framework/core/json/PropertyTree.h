@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "engine/core/Event.h"
-#include "framework/core/json/PropertyTreeMap.h"
 #include "framework/core/SmartProperty.h"
+#include "framework/core/json/PropertyTreeMap.h"
 
 namespace Halvorn {
 

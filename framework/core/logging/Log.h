@@ -17,7 +17,6 @@
 #include <span>
 #include <string_view>
 
-#include "framework/core/text/CompositeFormat.h"
 #include "framework/core/logging/CallSite.h"
 #include "framework/core/logging/LogContext.h"
 #include "framework/core/logging/LogMessage.h"
@@ -25,6 +24,7 @@
 #include "framework/core/logging/MessageArgs.h"
 #include "framework/core/logging/MessageBuilder.h"
 #include "framework/core/logging/Severity.h"
+#include "framework/core/text/CompositeFormat.h"
 
 namespace Halvorn {
 

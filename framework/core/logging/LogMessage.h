@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/core/text/CompositeFormat.h"
 #include "framework/core/logging/CallSite.h"
+#include "framework/core/text/CompositeFormat.h"
 
 namespace Halvorn::FilteredLogger {
 

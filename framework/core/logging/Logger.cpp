@@ -9,9 +9,9 @@
 
 #include "engine/core/Diagnostics.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/logging/Log.h"
 #include "framework/core/logging/EngineConsole.h"
 #include "framework/core/logging/HostixOutput.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/logging/LoggerOutputInitializer.h"
 #include "framework/core/logging/LoggingTypes.h"
 

@@ -15,8 +15,10 @@ void AsyncCoreService::Initialize() {
 
 void AsyncCoreService::OnInitializationFinished(bool result) {
   isInitialized_ = result;
-  if (result) Raise(InitializationSucceeded);
-  else Raise(InitializationFailed);
+  if (result)
+    Raise(InitializationSucceeded);
+  else
+    Raise(InitializationFailed);
 }
 
 void AsyncCoreService::Deinitialize() {

@@ -32,6 +32,6 @@ class AsyncCoreService : public virtual ICoreService, public virtual IAsyncCoreS
   bool isInitialized_ = false;
 };
 
-class [[deprecated("Use AsyncCoreService")]] AsyncCoreModule : public AsyncCoreService {};
+class [[deprecated("Use AsyncCoreService")]] AsyncCoreModule : public AsyncCoreService{};
 
 }  // namespace Halvorn

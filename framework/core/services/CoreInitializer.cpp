@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/time/Time.h"
-#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceDependencyOrder.h"
@@ -101,8 +101,10 @@ void CoreInitializer::StartServices(std::uint64_t start) {
       },
       [this](std::size_t index, bool result) { return OnServiceFinished(index, result); },
       [this](bool completed) {
-        if (completed) Finish(true);
-        else StopStartedServices();
+        if (completed)
+          Finish(true);
+        else
+          StopStartedServices();
       });
 }
 
@@ -147,7 +149,8 @@ bool CoreInitializer::BuildServiceList() {
   if (!order.requirementsMet) return false;
 
   // An instance of the wrong type is left out of the start rather than waited for.
-  std::erase_if(order.initializers, [](const InitializerPtr& initializer) { return !initializer->CreateServiceInstance(); });
+  std::erase_if(order.initializers,
+                [](const InitializerPtr& initializer) { return !initializer->CreateServiceInstance(); });
   for (const InitializerPtr& initializer : initializers_) retired_.push_back(initializer);
   initializers_ = std::move(order.initializers);
   return true;
@@ -202,7 +205,8 @@ void CoreInitializer::Deinitialize(bool clearServiceInstances, std::function<voi
     return;
   }
   if (isDeinitializing_) {
-    Log::Warning("Core is being deinitialized. Cannot start another deinitialization process until current one is finished.");
+    Log::Warning(
+        "Core is being deinitialized. Cannot start another deinitialization process until current one is finished.");
     if (callback) callback();
     return;
   }

@@ -25,6 +25,6 @@ class CoreService : public virtual ICoreService {
   bool isInitialized_ = false;
 };
 
-class [[deprecated("Use CoreService")]] CoreModule : public CoreService {};
+class [[deprecated("Use CoreService")]] CoreModule : public CoreService{};
 
 }  // namespace Halvorn

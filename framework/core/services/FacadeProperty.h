@@ -18,9 +18,8 @@ struct FacadeProperty {
 
   template <class I>
   static FacadeProperty For(std::shared_ptr<I>& slot) {
-    return {&Engine::Types::Of<I>(), [&slot](const std::shared_ptr<ICoreService>& service) {
-              slot = std::dynamic_pointer_cast<I>(service);
-            }};
+    return {&Engine::Types::Of<I>(),
+            [&slot](const std::shared_ptr<ICoreService>& service) { slot = std::dynamic_pointer_cast<I>(service); }};
   }
 };
 

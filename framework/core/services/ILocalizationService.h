@@ -124,9 +124,9 @@ class ILocalizationService : public virtual ICoreService,
 };
 
 // Older names of the interface.
-class [[deprecated("Use ILocalizationService")]] ILocaleService : public virtual ILocalizationService {};
-class [[deprecated("Use ILocalizationService")]] ILocaleModule : public virtual ILocalizationService {};
-class [[deprecated("Use ILocalizationService")]] Locale : public virtual ILocalizationService {};
-class [[deprecated("Use ILocalizationService")]] LocaleService : public virtual ILocalizationService {};
+class [[deprecated("Use ILocalizationService")]] ILocaleService : public virtual ILocalizationService{};
+class [[deprecated("Use ILocalizationService")]] ILocaleModule : public virtual ILocalizationService{};
+class [[deprecated("Use ILocalizationService")]] Locale : public virtual ILocalizationService{};
+class [[deprecated("Use ILocalizationService")]] LocaleService : public virtual ILocalizationService{};
 
 }  // namespace Halvorn::Localization

@@ -3,8 +3,8 @@
 //
 //   Types::RegisterInterface<IDataService>("Halvorn.Data.IDataService")
 //       .Implements<ICoreService>()
-//       .Attribute(ServiceTypeKeyAttribute("servicesFacade/servicesConfig/dataServiceType", "Halvorn.Data.DataService"))
-//       .Attribute(ServiceInitializationConfigurationAttribute(true));
+//       .Attribute(ServiceTypeKeyAttribute("servicesFacade/servicesConfig/dataServiceType",
+//       "Halvorn.Data.DataService")) .Attribute(ServiceInitializationConfigurationAttribute(true));
 //   Types::Register<DataService>("Halvorn.Data.DataService")
 //       .Base<AsyncCoreService>().Implements<IDataService>()
 //       .Attribute(RequiredServicesAttribute::Of<ISceneBehaviourHostService>())
@@ -56,7 +56,8 @@ struct ObsoleteAttribute {
 // empty list means no requirements.
 struct RequiredServicesAttribute {
   RequiredServicesAttribute() = default;
-  explicit RequiredServicesAttribute(std::vector<std::string> typeNames) : RequiredServicesTypeNames(std::move(typeNames)) {}
+  explicit RequiredServicesAttribute(std::vector<std::string> typeNames)
+      : RequiredServicesTypeNames(std::move(typeNames)) {}
   template <class... T>
   static RequiredServicesAttribute Of() {
     return RequiredServicesAttribute(detail::FullNamesOf<T...>());
@@ -67,7 +68,8 @@ struct RequiredServicesAttribute {
 // On an implementation class: services that, when they exist, start before it.
 struct InitializeAfterServicesAttribute {
   InitializeAfterServicesAttribute() = default;
-  explicit InitializeAfterServicesAttribute(std::vector<std::string> typeNames) : ServicesTypeNames(std::move(typeNames)) {}
+  explicit InitializeAfterServicesAttribute(std::vector<std::string> typeNames)
+      : ServicesTypeNames(std::move(typeNames)) {}
   template <class... T>
   static InitializeAfterServicesAttribute Of() {
     return InitializeAfterServicesAttribute(detail::FullNamesOf<T...>());
@@ -78,13 +80,15 @@ struct InitializeAfterServicesAttribute {
 // Older forms, read only when the newer attribute is absent.
 struct RequiredModulesAttribute {
   RequiredModulesAttribute() = default;
-  explicit RequiredModulesAttribute(std::vector<std::string> typeNames) : RequiredModulesTypeNames(std::move(typeNames)) {}
+  explicit RequiredModulesAttribute(std::vector<std::string> typeNames)
+      : RequiredModulesTypeNames(std::move(typeNames)) {}
   std::vector<std::string> RequiredModulesTypeNames;
 };
 
 struct InitializeAfterModulesAttribute {
   InitializeAfterModulesAttribute() = default;
-  explicit InitializeAfterModulesAttribute(std::vector<std::string> typeNames) : ModulesTypeNames(std::move(typeNames)) {}
+  explicit InitializeAfterModulesAttribute(std::vector<std::string> typeNames)
+      : ModulesTypeNames(std::move(typeNames)) {}
   std::vector<std::string> ModulesTypeNames;
 };
 

@@ -55,7 +55,8 @@ bool CheckRequirements(const CoreServiceInitializer& service, const std::vector<
     message += ".";
   }
   if (!redundant.empty()) message += "\nRedundant implementations found of required service types:" + redundant;
-  message += "\nCheck Service Facade Config Node, install missing services or remove redundant implementations of services.";
+  message +=
+      "\nCheck Service Facade Config Node, install missing services or remove redundant implementations of services.";
   Log::Error(message);
   return false;
 }

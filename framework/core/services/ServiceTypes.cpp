@@ -66,15 +66,15 @@ void RegisterServiceTypes() {
                                           "Halvorn.TestPlugins.TestPluginsService", false);
   RegisterKeyed<IActivityService>("Halvorn.IActivityService", "activityModuleType", "Halvorn.ActivityService", true);
   RegisterKeyed<IDateTimeProviderService>("Halvorn.IDateTimeProviderService", "dateTimeServiceType", "", false);
-  RegisterKeyed<States::IStateService>("Halvorn.States.IStateService", "stateServiceType", "Halvorn.States.StateService",
-                                       true);
+  RegisterKeyed<States::IStateService>("Halvorn.States.IStateService", "stateServiceType",
+                                       "Halvorn.States.StateService", true);
   RegisterKeyed<UI::IUIService>("Halvorn.UI.IUIService", "uiModuleType", "Halvorn.UI.UIService", true);
   RegisterKeyed<Hostix::ISceneBehaviourHostService>("Halvorn.Hostix.ISceneBehaviourHostService",
                                                     "sceneBehaviourHostServiceType",
                                                     "Halvorn.Hostix.SceneBehaviourHostService", true);
-  RegisterKeyed<Logging::ILoggerConfiguratorService>("Halvorn.Logging.ILoggerConfiguratorService",
-                                                     "loggerConfiguratorServiceType",
-                                                     "Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", true);
+  RegisterKeyed<Logging::ILoggerConfiguratorService>(
+      "Halvorn.Logging.ILoggerConfiguratorService", "loggerConfiguratorServiceType",
+      "Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", true);
   RegisterKeyed<Localization::ILocalizationService>("Halvorn.Localization.ILocalizationService",
                                                     "localizationServiceType",
                                                     "Halvorn.Localization.LocalizationService", true);

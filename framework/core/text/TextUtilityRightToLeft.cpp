@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "framework/core/text/TextUtility.h"
 #include "framework/core/logging/Log.h"
+#include "framework/core/text/TextUtility.h"
 
 // Right-to-left detection walks UTF-8 code points directly; a position is a byte offset.
 
@@ -56,8 +56,8 @@ std::string HexDump(std::string_view text) {
 
 void WarnInvalidSequence(std::string_view text, std::size_t offset) {
   Log::Warning("Invalid UTF-8 sequence at byte " + std::to_string(offset) +
-                     " skipped in Right-To-Left text validation.\nOriginal string:\n" + std::string(text) +
-                     "\nHex string dump:\n" + HexDump(text));
+               " skipped in Right-To-Left text validation.\nOriginal string:\n" + std::string(text) +
+               "\nHex string dump:\n" + HexDump(text));
 }
 
 }  // namespace

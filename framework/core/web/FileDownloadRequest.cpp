@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 

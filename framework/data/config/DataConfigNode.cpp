@@ -23,12 +23,12 @@ DataContainerConfigurationPtr MakeContainer(std::string key, std::string identif
 }  // namespace
 
 DataConfigNode::DataConfigNode() {
-  dataContainers.push_back(MakeContainer("Local", "0", SavingMode::Minimal, true,
-                                         {std::string(DefaultProviderTypeName), std::string(StringFormatterTypeName),
-                                          SerializationFormat::Binary, true}));
+  dataContainers.push_back(MakeContainer(
+      "Local", "0", SavingMode::Minimal, true,
+      {std::string(DefaultProviderTypeName), std::string(StringFormatterTypeName), SerializationFormat::Binary, true}));
   internalDataContainer = MakeContainer("Internal", "-1", SavingMode::ManualOnly, false,
-                                        {std::string(DefaultProviderTypeName),
-                                         std::string(DictionaryFormatterTypeName), SerializationFormat::Json, false});
+                                        {std::string(DefaultProviderTypeName), std::string(DictionaryFormatterTypeName),
+                                         SerializationFormat::Json, false});
   defaultDataContainerKey = dataContainers.front()->key;
   defaultLocalDataContainerKey = dataContainers.front()->key;
 }
@@ -149,9 +149,10 @@ std::vector<std::string> FindContainersSharingStorage(const DataConfigNode& node
     const DataContainerDefinition* stack = container->CurrentDataContainerDefinition();
     if (!stack) continue;
     if (used.emplace(stack->providerTypeName, container->uniqueDataIdentifier).second) continue;
-    Log::ErrorFormat("Data container '{0}' uses the data identifier '{1}' of an earlier container with the same provider. "
-                     "It will not be started.",
-                     container->key, container->uniqueDataIdentifier);
+    Log::ErrorFormat(
+        "Data container '{0}' uses the data identifier '{1}' of an earlier container with the same provider. "
+        "It will not be started.",
+        container->key, container->uniqueDataIdentifier);
     refused.push_back(container->key);
   }
   return refused;

@@ -47,7 +47,8 @@ class DataConfigNode : public Config::ConfigNode, public Config::IVersionedConfi
   static constexpr std::string_view ConfigKey = "data";
   static constexpr std::string_view DefaultNodeFileName = "Data Config Node";
   static constexpr std::string_view DefaultProviderTypeName = "Halvorn.Data.PreferencesDataProvider";
-  static constexpr std::string_view StringFormatterTypeName = "Halvorn.Data.StringContainerToDictionaryProviderFormatter";
+  static constexpr std::string_view StringFormatterTypeName =
+      "Halvorn.Data.StringContainerToDictionaryProviderFormatter";
   static constexpr std::string_view DictionaryFormatterTypeName = "Halvorn.Data.DictionaryContainerFormatter";
 
   DataConfigNode();

@@ -40,9 +40,10 @@ bool DataContainer::SetupProvider(std::string_view uniqueDataIdentifier, std::st
   if (type && type->IsAssignableTo(Engine::Types::Of<IDataProvider>()) && type->CanCreate())
     provider = Engine::Types::Create<IDataProvider>(*type);
   if (!provider) {
-    Log::ErrorFormat("Could not load provider type '{0}'. Check configuration of Data Containers in Data Config to fix "
-                     "the issue.",
-                     definition->providerTypeName);
+    Log::ErrorFormat(
+        "Could not load provider type '{0}'. Check configuration of Data Containers in Data Config to fix "
+        "the issue.",
+        definition->providerTypeName);
     return false;
   }
   provider->SetDataIdentifier(std::string(uniqueDataIdentifier));
@@ -71,7 +72,9 @@ bool DataContainer::SetupProvider(std::shared_ptr<IDataProvider> providerInstanc
   formatterTypeName_ = std::string(formatterTypeName);
   conflictConnection_ = provider_->DataUpdateConflict.Connect(
       [this](const IDataProvider::ConflictMap& conflicts, const Action& useCurrent, const Action& useAlternative,
-             const Action& resolutionFailed) { OnProviderConflict(conflicts, useCurrent, useAlternative, resolutionFailed); });
+             const Action& resolutionFailed) {
+        OnProviderConflict(conflicts, useCurrent, useAlternative, resolutionFailed);
+      });
   return true;
 }
 
@@ -85,8 +88,10 @@ void DataContainer::Deinitialize() {
 }
 
 void DataContainer::IsProfileEmpty(std::string_view profileIdentifier, IDataProvider::ProfileEmptyCallback callback) {
-  if (provider_) provider_->IsProfileEmpty(profileIdentifier, std::move(callback));
-  else if (callback) callback(false, false);
+  if (provider_)
+    provider_->IsProfileEmpty(profileIdentifier, std::move(callback));
+  else if (callback)
+    callback(false, false);
 }
 
 void DataContainer::ClearProfileData(std::string_view profileIdentifier, Callback callback) {
@@ -128,14 +133,16 @@ void DataContainer::Serialize(const Object& object, bool forceSynchronousSeriali
           callback(true, BinarySerializer::SerializeToString(object));
           return;
         }
-        BinarySerializer::SerializeToStringAsync(object, [callback](std::optional<std::string> text, std::string error) {
-          if (text) return callback(true, std::move(*text));
-          Log::Error(error);
-          callback(false, std::move(error));
-        });
+        BinarySerializer::SerializeToStringAsync(object,
+                                                 [callback](std::optional<std::string> text, std::string error) {
+                                                   if (text) return callback(true, std::move(*text));
+                                                   Log::Error(error);
+                                                   callback(false, std::move(error));
+                                                 });
         return;
     }
-    throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'SerializationFormat')");
+    throw std::out_of_range(
+        "Specified argument was out of the range of valid values. (Parameter 'SerializationFormat')");
   } catch (const std::exception& exception) {
     Log::Error(std::string(exception.what()));
     callback(false, exception.what());
@@ -157,19 +164,24 @@ bool DataContainer::TryDeserialize(std::string_view serializedData, T& deseriali
   if (serializedData.empty()) return false;
   try {
     switch (Format()) {
-      case SerializationFormat::Json: deserializedObject = PropertyDataJson::Deserialize<T>(serializedData); return true;
+      case SerializationFormat::Json:
+        deserializedObject = PropertyDataJson::Deserialize<T>(serializedData);
+        return true;
       case SerializationFormat::Binary:
         deserializedObject = BinarySerializer::DeserializeString<T>(serializedData);
         return true;
     }
-    throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'SerializationFormat')");
+    throw std::out_of_range(
+        "Specified argument was out of the range of valid values. (Parameter 'SerializationFormat')");
   } catch (const std::exception& exception) {
     std::string error = exception.what();
     auto signal = [className = std::string(ClassName()), error, text = std::string(serializedData)](bool signalError) {
       if (signalError) DumpUnreadableData(className, error, text);
     };
-    if (handler) handler(error, std::move(signal));
-    else signal(true);
+    if (handler)
+      handler(error, std::move(signal));
+    else
+      signal(true);
   }
   return false;
 }
@@ -185,8 +197,10 @@ void DataContainer::OnProviderConflict(const IDataProvider::ConflictMap& conflic
     if (!providers) continue;
     ConflictingDataContainers entry;
     auto current = providers->CurrentDataProvider();
-    if (current == provider_) entry.CurrentDataContainer = weak_from_this().lock();
-    else entry.CurrentDataContainer = CreateReadOnlyCopy(current);
+    if (current == provider_)
+      entry.CurrentDataContainer = weak_from_this().lock();
+    else
+      entry.CurrentDataContainer = CreateReadOnlyCopy(current);
     entry.AlternativeDataContainer = CreateReadOnlyCopy(providers->AlternativeDataProvider());
     mapped.emplace(key, std::move(entry));
   }

@@ -114,7 +114,9 @@ class DataContainer : public IReadonlyDataContainer, public std::enable_shared_f
   }
 
   const std::string& FormatterTypeName() const { return formatterTypeName_; }
-  SerializationFormat Format() const { return provider_ ? provider_->SerializationFormat() : SerializationFormat::Binary; }
+  SerializationFormat Format() const {
+    return provider_ ? provider_->SerializationFormat() : SerializationFormat::Binary;
+  }
   template <class Kind>
   std::shared_ptr<DataContainer> CopyFor(std::shared_ptr<IDataProvider> provider) const {
     auto copy = std::make_shared<Kind>();
@@ -148,4 +150,3 @@ class DataContainer : public IReadonlyDataContainer, public std::enable_shared_f
 using DataContainerPtr = std::shared_ptr<DataContainer>;
 
 }  // namespace Halvorn::Data
-

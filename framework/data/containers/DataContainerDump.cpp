@@ -15,8 +15,8 @@ using Utility::FileUtility;
 using Utility::TargetDirectory;
 
 std::string FreeDumpPath(std::string_view containerClassName) {
-  const std::string stem =
-      std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" + Engine::LocalTimeStamp(Engine::Time::Now());
+  const std::string stem = std::string(DataContainerDumpFolder) + std::string(containerClassName) + "_" +
+                           Engine::LocalTimeStamp(Engine::Time::Now());
   std::string path = stem + ".txt";
   for (int counter = 2; FileUtility::FileExists(path, TargetDirectory::PersistentDataPath); ++counter)
     path = stem + "_" + std::to_string(counter) + ".txt";

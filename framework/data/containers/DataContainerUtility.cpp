@@ -49,9 +49,9 @@ DataContainerPtr DataContainerUtility::CreateDataContainer(std::string_view form
   return nullptr;
 }
 
-DataContainerPtr DataContainerUtility::CreateAndSetupDataContainer(std::string_view dataContainerKey,
-                                                                   std::shared_ptr<IDataProvider> provider,
-                                                                   const Configuration::DataConfigNode* dataConfiguration) {
+DataContainerPtr DataContainerUtility::CreateAndSetupDataContainer(
+    std::string_view dataContainerKey, std::shared_ptr<IDataProvider> provider,
+    const Configuration::DataConfigNode* dataConfiguration) {
   Configuration::DataContainerConfigurationPtr configuration;
   for (const auto& candidate : Configuration::GetAllDataContainers(dataConfiguration))
     if (candidate->key == dataContainerKey) {
@@ -98,21 +98,21 @@ std::vector<std::shared_ptr<IReadonlyDataContainer>> DataContainerUtility::Selec
 void DataContainerUtility::InitializeContainersSequentially(std::vector<DataContainerPtr> containers, bool readOnly,
                                                             std::function<void(bool)> callback) {
   if (!callback) callback = [](bool) {};
-  InitializeNext(std::make_shared<std::vector<DataContainerPtr>>(std::move(containers)), 0,
-                 [readOnly](DataContainer& container, std::function<void(bool)> done) {
-                   container.Initialize(readOnly, std::move(done));
-                 },
-                 std::move(callback));
+  InitializeNext(
+      std::make_shared<std::vector<DataContainerPtr>>(std::move(containers)), 0,
+      [readOnly](DataContainer& container, std::function<void(bool)> done) {
+        container.Initialize(readOnly, std::move(done));
+      },
+      std::move(callback));
 }
 
 void DataContainerUtility::InitializeContainersSequentially(
     std::vector<std::shared_ptr<IReadonlyDataContainer>> containers, std::function<void(bool)> callback) {
   if (!callback) callback = [](bool) {};
-  InitializeNext(std::make_shared<std::vector<std::shared_ptr<IReadonlyDataContainer>>>(std::move(containers)), 0,
-                 [](IReadonlyDataContainer& container, std::function<void(bool)> done) {
-                   container.Initialize(std::move(done));
-                 },
-                 std::move(callback));
+  InitializeNext(
+      std::make_shared<std::vector<std::shared_ptr<IReadonlyDataContainer>>>(std::move(containers)), 0,
+      [](IReadonlyDataContainer& container, std::function<void(bool)> done) { container.Initialize(std::move(done)); },
+      std::move(callback));
 }
 
 }  // namespace Halvorn::Data

@@ -22,9 +22,10 @@ bool DictionaryDataContainer::SetupProvider(std::shared_ptr<IDataProvider> provi
   if (!DataContainer::SetupProvider(std::move(providerInstance), formatterTypeName, serializationFormat)) return false;
   containerFormatter_ = dynamic_cast<IDictionaryContainerFormatter*>(Provider()->FormatterObject().get());
   if (containerFormatter_) return true;
-  Log::ErrorFormat("Invalid Formatter type '{0}'. Formatter is required to implement IDictionaryFormatter interface. "
-                   "Possible invalid remote config manipulation.",
-                   std::string(formatterTypeName));
+  Log::ErrorFormat(
+      "Invalid Formatter type '{0}'. Formatter is required to implement IDictionaryFormatter interface. "
+      "Possible invalid remote config manipulation.",
+      std::string(formatterTypeName));
   return false;
 }
 
@@ -85,11 +86,15 @@ void DictionaryDataContainer::SerializeNext(std::shared_ptr<Walk> walk) {
       }
       walk->texts.insert_or_assign(key, std::move(textOrError));
       ++walk->next;
-      if (walk->inLoop) walk->completedInLoop = true;
-      else SerializeNext(walk);
+      if (walk->inLoop)
+        walk->completedInLoop = true;
+      else
+        SerializeNext(walk);
     };
-    if (record) TrySerialize(*record, walk->force, onText);
-    else onText(false, "Property '" + key + "' has no record.");
+    if (record)
+      TrySerialize(*record, walk->force, onText);
+    else
+      onText(false, "Property '" + key + "' has no record.");
     walk->inLoop = false;
     if (walk->finished || !walk->completedInLoop) return;
   }
@@ -114,7 +119,8 @@ StringMap DictionaryDataContainer::Fresh(StringMap texts, std::uint64_t generati
   }
   if (wholeContainer)
     for (const auto& [key, text] : current)
-      if (!fresh.count(key) && !texts.count(key) && StoredGeneration(key) > generation) fresh.insert_or_assign(key, text);
+      if (!fresh.count(key) && !texts.count(key) && StoredGeneration(key) > generation)
+        fresh.insert_or_assign(key, text);
   return fresh;
 }
 
@@ -137,19 +143,19 @@ void DictionaryDataContainer::SaveAll(PropertyDataMap propertiesData, bool force
   if (!containerFormatter_) return answer(false, std::string(ProviderSaveError));
   if (RefuseWhileUnreadable("SaveAll")) return answer(false, std::string(UnreadableDataError));
   const std::uint64_t generation = NextGeneration();
-  SerializeSequentially(std::move(propertiesData), force, [this, generation, answer](bool ok, const std::string& error,
-                                                                                    StringMap texts) {
-    if (!ok) return answer(false, error);
-    StringMap fresh = Fresh(std::move(texts), generation, true);
-    std::vector<std::string> removed;
-    for (const auto& [key, text] : containerFormatter_->PullAllData())
-      if (!fresh.count(key)) removed.push_back(key);
-    Stamp(fresh, generation);
-    for (const auto& key : removed) keyGenerations_[key] = std::max(keyGenerations_[key], generation);
-    containerFormatter_->PushAllData(std::move(fresh));
-    storedDataRead_ = true;
-    Provider()->SaveAll([answer](bool saved) { answer(saved, saved ? "" : std::string(ProviderSaveError)); });
-  });
+  SerializeSequentially(
+      std::move(propertiesData), force, [this, generation, answer](bool ok, const std::string& error, StringMap texts) {
+        if (!ok) return answer(false, error);
+        StringMap fresh = Fresh(std::move(texts), generation, true);
+        std::vector<std::string> removed;
+        for (const auto& [key, text] : containerFormatter_->PullAllData())
+          if (!fresh.count(key)) removed.push_back(key);
+        Stamp(fresh, generation);
+        for (const auto& key : removed) keyGenerations_[key] = std::max(keyGenerations_[key], generation);
+        containerFormatter_->PushAllData(std::move(fresh));
+        storedDataRead_ = true;
+        Provider()->SaveAll([answer](bool saved) { answer(saved, saved ? "" : std::string(ProviderSaveError)); });
+      });
 }
 
 void DictionaryDataContainer::SaveProperties(PropertyDataMap propertiesData, bool force, SaveCallback callback) {
@@ -159,16 +165,18 @@ void DictionaryDataContainer::SaveProperties(PropertyDataMap propertiesData, boo
   if (!containerFormatter_) return answer(false, std::string(ProviderSaveError));
   if (RefuseWhileUnreadable("SaveProperties")) return answer(false, std::string(UnreadableDataError));
   const std::uint64_t generation = NextGeneration();
-  SerializeSequentially(std::move(propertiesData), force, [this, generation, answer](bool ok, const std::string& error,
-                                                                                    StringMap texts) {
-    if (!ok) return answer(false, error);
-    StringMap fresh = Fresh(std::move(texts), generation, false);
-    Stamp(fresh, generation);
-    std::vector<std::string> keys;
-    for (const auto& [key, text] : fresh) keys.push_back(key);
-    containerFormatter_->PushSelectedData(fresh);
-    Provider()->SaveProperties(keys, [answer](bool saved) { answer(saved, saved ? "" : std::string(ProviderSaveError)); });
-  });
+  SerializeSequentially(std::move(propertiesData), force,
+                        [this, generation, answer](bool ok, const std::string& error, StringMap texts) {
+                          if (!ok) return answer(false, error);
+                          StringMap fresh = Fresh(std::move(texts), generation, false);
+                          Stamp(fresh, generation);
+                          std::vector<std::string> keys;
+                          for (const auto& [key, text] : fresh) keys.push_back(key);
+                          containerFormatter_->PushSelectedData(fresh);
+                          Provider()->SaveProperties(keys, [answer](bool saved) {
+                            answer(saved, saved ? "" : std::string(ProviderSaveError));
+                          });
+                        });
 }
 
 void DictionaryDataContainer::SaveProperty(PropertyDataPtr propertyData, bool force, PropertySaveCallback callback) {

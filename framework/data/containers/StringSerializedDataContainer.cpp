@@ -8,7 +8,8 @@ bool StringSerializedDataContainer::SetupProvider(std::shared_ptr<IDataProvider>
   if (!DataContainer::SetupProvider(std::move(providerInstance), formatterTypeName, serializationFormat)) return false;
   formatter_ = dynamic_cast<IStringContainerFormatter*>(Provider()->FormatterObject().get());
   if (formatter_) return true;
-  Log::ErrorFormat("Invalid Formatter type '{0}'. Possible invalid config manipulation.", std::string(formatterTypeName));
+  Log::ErrorFormat("Invalid Formatter type '{0}'. Possible invalid config manipulation.",
+                   std::string(formatterTypeName));
   return false;
 }
 
@@ -110,8 +111,9 @@ void StringSerializedDataContainer::DeleteProperty(std::string_view key, bool fo
   auto it = cache_->find(key);
   if (it == cache_->end()) return Answer(callback, false);
   cache_->erase(it);
-  Store(*cache_, force, [callback](bool ok, const std::string&) { Answer(callback, ok); },
-        "StringSerializedDataContainer DeleteProperty Unable to serialize data.");
+  Store(
+      *cache_, force, [callback](bool ok, const std::string&) { Answer(callback, ok); },
+      "StringSerializedDataContainer DeleteProperty Unable to serialize data.");
 }
 
 void StringSerializedDataContainer::DeleteProperties(const std::vector<std::string>& keys, bool force,
@@ -120,8 +122,9 @@ void StringSerializedDataContainer::DeleteProperties(const std::vector<std::stri
   for (const auto& key : keys)
     if (!cache_->count(key)) return Answer(callback, false);
   for (const auto& key : keys) cache_->erase(key);
-  Store(*cache_, force, [callback](bool ok, const std::string&) { Answer(callback, ok); },
-        "StringSerializedDataContainer DeleteProperties Unable to serialize data.");
+  Store(
+      *cache_, force, [callback](bool ok, const std::string&) { Answer(callback, ok); },
+      "StringSerializedDataContainer DeleteProperties Unable to serialize data.");
 }
 
 void StringSerializedDataContainer::DeleteAll(Callback callback) {

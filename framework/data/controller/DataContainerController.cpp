@@ -96,9 +96,10 @@ void DataContainerController::CreateDataContainer() {
     fallback.enableProfileSupport = true;
     dataContainer_ = BuildContainer(&fallback);
     isFallbackProvider_ = true;
-    Log::ErrorFormat("Data provider '{0}' is unavailable. Data dataContainerKey '{1}' will use default data "
-                     "dataContainerKey",
-                     definition ? definition->providerTypeName : NoKey(), Key());
+    Log::ErrorFormat(
+        "Data provider '{0}' is unavailable. Data dataContainerKey '{1}' will use default data "
+        "dataContainerKey",
+        definition ? definition->providerTypeName : NoKey(), Key());
   }
   if (!dataContainer_) return;
   dataContainer_->SetSerializeOnThread(dataContainerConfiguration_->serializeOnThread);
@@ -110,16 +111,18 @@ void DataContainerController::CreateDataContainer() {
       });
   conflictConnections_ += dataContainer_->ConnectWillCheckDataConflict([this] { WillCheckDataConflict.Raise(); });
   conflictConnections_ += dataContainer_->ConnectDataConflictChecked([this] { DataConflictChecked.Raise(); });
-  conflictConnections_ += dataContainer_->ConnectDataConflictResolutionFinished(
-      [this](bool requiresCoreRestart, const std::string& error) {
+  conflictConnections_ +=
+      dataContainer_->ConnectDataConflictResolutionFinished([this](bool requiresCoreRestart, const std::string& error) {
         DataConflictResolutionFinished.Raise(Key(), requiresCoreRestart, error);
       });
 }
 
-DataContainerPtr DataContainerController::BuildContainer(const Configuration::DataContainerDefinition* definition) const {
+DataContainerPtr DataContainerController::BuildContainer(
+    const Configuration::DataContainerDefinition* definition) const {
   if (!definition || definition->formatterTypeName.empty()) {
-    Log::Error("Invalid formatter type. Check Data Config's Data Storing Config and Storing Config History of each "
-               "provider.");
+    Log::Error(
+        "Invalid formatter type. Check Data Config's Data Storing Config and Storing Config History of each "
+        "provider.");
     return nullptr;
   }
   return DataContainerUtility::CreateForStack(*dataContainerConfiguration_, *definition, profileIdentifier_);
@@ -147,10 +150,9 @@ void DataContainerController::TryInitializeDataContainer(bool isSuccessful, cons
 
 bool DataContainerController::TryLoadContainerDataIntoProperties() {
   PropertyDataMap data;
-  const bool loaded = dataContainer_->TryLoadAll(
-      data, [this](const std::string&, std::function<void(bool)> respond) {
-        currentSerializationErrorResponse_ = std::move(respond);
-      });
+  const bool loaded = dataContainer_->TryLoadAll(data, [this](const std::string&, std::function<void(bool)> respond) {
+    currentSerializationErrorResponse_ = std::move(respond);
+  });
   if (const std::string storeFailure = dataContainer_->Provider()->ReadFailure(); !storeFailure.empty()) {
     // Part of the store could not be read: what could be is used, and nothing is saved over the rest.
     if (currentSerializationErrorResponse_) std::exchange(currentSerializationErrorResponse_, {})(true);

@@ -8,9 +8,12 @@ namespace {
 
 std::string_view SavingModeName(SavingMode mode) {
   switch (mode) {
-    case SavingMode::Minimal: return "Minimal";
-    case SavingMode::Aggresive: return "Aggresive";
-    case SavingMode::ManualOnly: return "ManualOnly";
+    case SavingMode::Minimal:
+      return "Minimal";
+    case SavingMode::Aggresive:
+      return "Aggresive";
+    case SavingMode::ManualOnly:
+      return "ManualOnly";
   }
   return "Unknown";
 }
@@ -32,8 +35,10 @@ void DataContainerController::AttachSaveEvents() {
     hostConnections_ += host->ApplicationQuit.Connect([this] { SaveContainer(); });
   }
   if (mode != SavingMode::Aggresive) return;
-  registryConnections_ += properties_->PropertyCreated.Connect([this](const PropertyDataPtr& p) { OnPropertyCreated(p); });
-  registryConnections_ += properties_->PropertyRemoved.Connect([this](const PropertyDataPtr& p) { OnPropertyRemoved(p); });
+  registryConnections_ +=
+      properties_->PropertyCreated.Connect([this](const PropertyDataPtr& p) { OnPropertyCreated(p); });
+  registryConnections_ +=
+      properties_->PropertyRemoved.Connect([this](const PropertyDataPtr& p) { OnPropertyRemoved(p); });
   for (const auto& [key, record] : properties_->PropertyData())
     if (Belongs(*record)) WatchProperty(record);
 }
@@ -114,8 +119,10 @@ PropertyDataMap DataContainerController::FilterProperties() const {
 
 void DataContainerController::FilterAndSaveProperties(bool isImmediate, SaveCallback callback) {
   if (saveBatcher_.IsEnabled()) {
-    if (isImmediate) saveBatcher_.SaveContainerImmediate(std::move(callback));
-    else saveBatcher_.BatchContainerSave(std::move(callback));
+    if (isImmediate)
+      saveBatcher_.SaveContainerImmediate(std::move(callback));
+    else
+      saveBatcher_.BatchContainerSave(std::move(callback));
     return;
   }
   FilterAndSavePropertiesInternal(isImmediate, std::move(callback));
@@ -148,8 +155,10 @@ void DataContainerController::SaveProperties(const std::vector<PropertyDataPtr>&
 void DataContainerController::SaveProperty(const PropertyDataPtr& propertyData, bool isImmediate,
                                            PropertySaveCallback callback) {
   if (saveBatcher_.IsEnabled()) {
-    if (isImmediate) saveBatcher_.SavePropertyImmediate(propertyData, std::move(callback));
-    else saveBatcher_.BatchPropertySave(propertyData, std::move(callback));
+    if (isImmediate)
+      saveBatcher_.SavePropertyImmediate(propertyData, std::move(callback));
+    else
+      saveBatcher_.BatchPropertySave(propertyData, std::move(callback));
     return;
   }
   Log::InfoFormat("Saving property '{0}' from data container '{1}'", propertyData ? propertyData->Key() : "", Key());
@@ -185,8 +194,8 @@ void DataContainerController::DeleteProperty(const std::string& key, bool forceS
                                  });
 }
 
-void DataContainerController::DeleteProperties(const std::vector<std::string>& keys,
-                                               bool forceSynchronousSerialization, Callback callback) {
+void DataContainerController::DeleteProperties(const std::vector<std::string>& keys, bool forceSynchronousSerialization,
+                                               Callback callback) {
   if (isSettingProperties_) {
     Log::Warning("Deleting properties is not possible while properties are being set up.");
     if (callback) callback(false);

@@ -10,7 +10,7 @@
 namespace Halvorn::Data {
 
 class StringContainerToDictionaryProviderFormatter : public DictionaryProviderFormatter,
-                                                      public IStringContainerFormatter {
+                                                     public IStringContainerFormatter {
  public:
   static constexpr std::size_t MaxStringLength = 262139;
   static constexpr std::string_view DataKeyFormat = "chunk_{0}_{1}";

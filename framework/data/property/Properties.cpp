@@ -78,10 +78,10 @@ void Properties::SetPropertyData(const PropertyDataPtr& propertyData) {
   if (existing.Property() && propertyData->Property()) {
     if (typeid(*existing.Property()) != typeid(*propertyData->Property())) {
       // The live object can hold only its own type; keep its value rather than lose the entry.
-      Log::ErrorFormat("Loaded value of property '{0}' has type '{1}' but the property has type '{2}'. The loaded "
-                       "value is skipped.",
-                       propertyData->Key(), TypeName(propertyData->Property().get()),
-                       TypeName(existing.Property().get()));
+      Log::ErrorFormat(
+          "Loaded value of property '{0}' has type '{1}' but the property has type '{2}'. The loaded "
+          "value is skipped.",
+          propertyData->Key(), TypeName(propertyData->Property().get()), TypeName(existing.Property().get()));
       return;
     }
     try {
@@ -146,7 +146,8 @@ Configuration::DataContainerConfigurationPtr Properties::TryGetPropertyConfig(
   return nullptr;
 }
 
-Configuration::DataContainerConfigurationPtr Properties::GetDataContainerConfig(std::string_view dataContainerKey) const {
+Configuration::DataContainerConfigurationPtr Properties::GetDataContainerConfig(
+    std::string_view dataContainerKey) const {
   for (const auto& container : Configuration::GetAllDataContainers(dataConfigNode_.get()))
     if (container->key == dataContainerKey) return container;
   return nullptr;

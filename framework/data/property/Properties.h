@@ -13,8 +13,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/core/logging/Log.h"
 #include "framework/core/SmartProperty.h"
+#include "framework/core/logging/Log.h"
 #include "framework/core/services/ContainerKey.h"
 #include "framework/data/config/DataConfigNode.h"
 #include "framework/data/property/PropertyData.h"
@@ -80,8 +80,10 @@ class Properties {
                                      std::uint32_t version) {
     // A property removed while a caller still holds it comes back as that same object.
     auto property = std::dynamic_pointer_cast<SmartProperty<T>>(TakeReleased(key, typeid(SmartProperty<T>)));
-    if (property) property->SetValue(defaultValue);
-    else property = std::make_shared<SmartProperty<T>>(defaultValue);
+    if (property)
+      property->SetValue(defaultValue);
+    else
+      property = std::make_shared<SmartProperty<T>>(defaultValue);
     Log::InfoFormat("Create Property data '{0}' with default value '{1}', Data Container '{2}', version '{3}'",
                     std::string(key), property->ToString(), std::string(dataContainer), version);
     auto entry = std::make_shared<PropertyRecord>();

@@ -65,14 +65,22 @@ namespace detail {
 
 template <class T>
 constexpr ValueTag TagOf() {
-  if constexpr (std::is_same_v<T, bool>) return ValueTag::Bool;
-  else if constexpr (std::is_same_v<T, std::int32_t>) return ValueTag::Int;
-  else if constexpr (std::is_same_v<T, float>) return ValueTag::Float;
-  else if constexpr (std::is_same_v<T, std::string>) return ValueTag::String;
-  else if constexpr (std::is_same_v<T, Engine::DateTime>) return ValueTag::DateTime;
-  else if constexpr (std::is_same_v<T, std::optional<Engine::DateTime>>) return ValueTag::NullableDateTime;
-  else if constexpr (std::is_enum_v<T>) return ValueTag::Enum;
-  else static_assert(sizeof(T) == 0, "Stored properties hold bool, int, float, std::string, date-times or enums.");
+  if constexpr (std::is_same_v<T, bool>)
+    return ValueTag::Bool;
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return ValueTag::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    return ValueTag::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return ValueTag::String;
+  else if constexpr (std::is_same_v<T, Engine::DateTime>)
+    return ValueTag::DateTime;
+  else if constexpr (std::is_same_v<T, std::optional<Engine::DateTime>>)
+    return ValueTag::NullableDateTime;
+  else if constexpr (std::is_enum_v<T>)
+    return ValueTag::Enum;
+  else
+    static_assert(sizeof(T) == 0, "Stored properties hold bool, int, float, std::string, date-times or enums.");
 }
 
 template <class T>
@@ -86,13 +94,17 @@ class ValueKind final : public PropertyValueKind {
   void Capture(const ISmartProperty& property, CapturedValue& out) const override {
     const T& value = static_cast<const SmartProperty<T>&>(property).Value();
     out.kind = this;
-    if constexpr (std::is_same_v<T, float>) out.number = value;
-    else if constexpr (std::is_same_v<T, std::string>) out.text = value;
-    else if constexpr (std::is_same_v<T, Engine::DateTime>) out.integer = value.ToBinary();
+    if constexpr (std::is_same_v<T, float>)
+      out.number = value;
+    else if constexpr (std::is_same_v<T, std::string>)
+      out.text = value;
+    else if constexpr (std::is_same_v<T, Engine::DateTime>)
+      out.integer = value.ToBinary();
     else if constexpr (std::is_same_v<T, std::optional<Engine::DateTime>>) {
       out.hasValue = value.has_value();
       out.integer = value ? value->ToBinary() : 0;
-    } else out.integer = static_cast<std::int64_t>(value);
+    } else
+      out.integer = static_cast<std::int64_t>(value);
   }
 
   std::shared_ptr<ISmartProperty> Restore(const CapturedValue& value) const override {
@@ -101,13 +113,18 @@ class ValueKind final : public PropertyValueKind {
 
  private:
   static T Value(const CapturedValue& value) {
-    if constexpr (std::is_same_v<T, float>) return value.number;
-    else if constexpr (std::is_same_v<T, std::string>) return value.text;
-    else if constexpr (std::is_same_v<T, Engine::DateTime>) return Engine::DateTime::FromBinary(value.integer);
+    if constexpr (std::is_same_v<T, float>)
+      return value.number;
+    else if constexpr (std::is_same_v<T, std::string>)
+      return value.text;
+    else if constexpr (std::is_same_v<T, Engine::DateTime>)
+      return Engine::DateTime::FromBinary(value.integer);
     else if constexpr (std::is_same_v<T, std::optional<Engine::DateTime>>) {
       return value.hasValue ? std::optional(Engine::DateTime::FromBinary(value.integer)) : std::nullopt;
-    } else if constexpr (std::is_same_v<T, bool>) return value.integer != 0;
-    else return static_cast<T>(value.integer);
+    } else if constexpr (std::is_same_v<T, bool>)
+      return value.integer != 0;
+    else
+      return static_cast<T>(value.integer);
   }
 };
 

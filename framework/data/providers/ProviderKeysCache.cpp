@@ -77,8 +77,10 @@ void ProviderKeysCache::RemoveUnusedKeys() {
 
 void ProviderKeysCache::SetKeys() {
   if (!isKeysDirty_) return;
-  if (Loaded().empty()) dictionaryDataProvider_.DeleteKey(GetProfileMetadataKey());
-  else dictionaryDataProvider_.SetString(GetProfileMetadataKey(), SerializeKeys());
+  if (Loaded().empty())
+    dictionaryDataProvider_.DeleteKey(GetProfileMetadataKey());
+  else
+    dictionaryDataProvider_.SetString(GetProfileMetadataKey(), SerializeKeys());
   isKeysDirty_ = false;
 }
 

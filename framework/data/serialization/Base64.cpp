@@ -53,8 +53,10 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     for (std::size_t j = 0; j < 4; ++j) {
       const char c = text[i + j];
       std::int8_t value;
-      if (c == '=' && last && j >= 4 - padding) value = 0;
-      else value = kDecode[static_cast<unsigned char>(c)];
+      if (c == '=' && last && j >= 4 - padding)
+        value = 0;
+      else
+        value = kDecode[static_cast<unsigned char>(c)];
       if (value < 0) return std::nullopt;
       n = (n << 6) | static_cast<std::uint32_t>(value);
     }

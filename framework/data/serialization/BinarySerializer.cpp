@@ -26,11 +26,21 @@ void WriteValue(std::string& out, const CapturedValue& value) {
   const ValueTag tag = value.kind->Tag();
   out.push_back(static_cast<char>(tag));
   switch (tag) {
-    case ValueTag::Bool: out.push_back(value.integer ? 1 : 0); break;
-    case ValueTag::Int: WriteZigzag(out, value.integer); break;
-    case ValueTag::Float: WriteFixed(out, value.number); break;
-    case ValueTag::String: WriteText(out, value.text); break;
-    case ValueTag::DateTime: WriteFixed(out, value.integer); break;
+    case ValueTag::Bool:
+      out.push_back(value.integer ? 1 : 0);
+      break;
+    case ValueTag::Int:
+      WriteZigzag(out, value.integer);
+      break;
+    case ValueTag::Float:
+      WriteFixed(out, value.number);
+      break;
+    case ValueTag::String:
+      WriteText(out, value.text);
+      break;
+    case ValueTag::DateTime:
+      WriteFixed(out, value.integer);
+      break;
     case ValueTag::NullableDateTime:
       out.push_back(value.hasValue ? 1 : 0);
       if (value.hasValue) WriteFixed(out, value.integer);
@@ -39,7 +49,8 @@ void WriteValue(std::string& out, const CapturedValue& value) {
       WriteText(out, value.kind->ValueType().FullName());
       WriteZigzag(out, value.integer);
       break;
-    case ValueTag::None: break;
+    case ValueTag::None:
+      break;
   }
 }
 
@@ -88,20 +99,29 @@ CapturedValue ReadValue(ByteReader& in) {
   value.kind = Data::PropertyValueKinds::ForTag(tag);
   if (!value.kind) throw SerializationError("Unknown stored value tag " + std::to_string(static_cast<int>(tag)));
   switch (tag) {
-    case ValueTag::Bool: value.integer = in.Byte() != 0; break;
+    case ValueTag::Bool:
+      value.integer = in.Byte() != 0;
+      break;
     case ValueTag::Int: {
       value.integer = in.Zigzag();
       if (value.integer < INT32_MIN || value.integer > INT32_MAX) throw SerializationError("Stored int out of range");
       break;
     }
-    case ValueTag::Float: value.number = in.Fixed<float>(); break;
-    case ValueTag::String: value.text = in.Text(); break;
-    case ValueTag::DateTime: value.integer = in.Fixed<std::int64_t>(); break;
+    case ValueTag::Float:
+      value.number = in.Fixed<float>();
+      break;
+    case ValueTag::String:
+      value.text = in.Text();
+      break;
+    case ValueTag::DateTime:
+      value.integer = in.Fixed<std::int64_t>();
+      break;
     case ValueTag::NullableDateTime:
       value.hasValue = in.Byte() != 0;
       if (value.hasValue) value.integer = in.Fixed<std::int64_t>();
       break;
-    default: break;
+    default:
+      break;
   }
   return value;
 }
@@ -139,8 +159,10 @@ BinarySerializer::Bytes BinarySerializer::Serialize(const Data::PropertyDataMap&
   CapturedValue scratch;
   for (const auto& [key, record] : map) {
     WriteText(out, key);
-    if (record) WriteLive(out, *record, scratch);
-    else out.push_back(0);
+    if (record)
+      WriteLive(out, *record, scratch);
+    else
+      out.push_back(0);
   }
   return out;
 }
@@ -158,13 +180,17 @@ BinarySerializer::Bytes BinarySerializer::Serialize(const CapturedGraph& graph) 
   for (std::size_t i = 0; i < graph.records.size(); ++i) {
     if (graph.isMap) WriteText(out, graph.mapKeys[i]);
     const CapturedRecord& r = graph.records[i];
-    if (graph.present[i]) WriteRecord(out, r.key, r.requestDataContainerKey, r.loadingDataContainerKey, r.version, r.value);
-    else out.push_back(0);
+    if (graph.present[i])
+      WriteRecord(out, r.key, r.requestDataContainerKey, r.loadingDataContainerKey, r.version, r.value);
+    else
+      out.push_back(0);
   }
   return out;
 }
 
-std::string BinarySerializer::SerializeToString(const Data::PropertyDataMap& map) { return EncodeBase64(Serialize(map)); }
+std::string BinarySerializer::SerializeToString(const Data::PropertyDataMap& map) {
+  return EncodeBase64(Serialize(map));
+}
 
 std::string BinarySerializer::SerializeToString(const Data::PropertyData& record) {
   return EncodeBase64(Serialize(record));

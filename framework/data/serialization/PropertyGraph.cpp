@@ -18,8 +18,8 @@ void CaptureValue(const Data::PropertyData& record, Data::CapturedValue& out) {
 namespace {
 
 CapturedRecord CaptureRecord(const Data::PropertyData& record) {
-  CapturedRecord captured{record.Key(), record.RequestDataContainerKey(), record.LoadingDataContainerKey(),
-                          record.Version(), {}};
+  CapturedRecord captured{
+      record.Key(), record.RequestDataContainerKey(), record.LoadingDataContainerKey(), record.Version(), {}};
   CaptureValue(record, captured.value);
   return captured;
 }

@@ -4,7 +4,8 @@
 
 namespace Halvorn::Data {
 
-DataContainerConflict::DataContainerConflict(const Profiles* profiles, DataContainer::ConflictMap conflictingDataContainers,
+DataContainerConflict::DataContainerConflict(const Profiles* profiles,
+                                             DataContainer::ConflictMap conflictingDataContainers,
                                              Action useCurrentContainer, Action useAlternativeContainer,
                                              Action conflictResolutionFailed)
     : profiles_(profiles),
@@ -118,7 +119,8 @@ bool DataConflictResolutionStatus::IsSuccessful() const {
   return conflictResolutionErrors_.empty() && resolvedConflictsCount_ == static_cast<int>(keys_.size());
 }
 
-bool DataConflictResolutionStatus::IsDataContainerConflictResolutionSuccessful(std::string_view dataContainerKey) const {
+bool DataConflictResolutionStatus::IsDataContainerConflictResolutionSuccessful(
+    std::string_view dataContainerKey) const {
   return conflictResolutionErrors_.find(dataContainerKey) == conflictResolutionErrors_.end();
 }
 

@@ -48,9 +48,10 @@ void DataService::RegisterFormerTypeNames() {
   for (const auto& definition : dataConfigNode_->formerTypeNameDefinitions) {
     auto type = Utility::ReflectionUtility::GetTypeIncludingFormerNames(definition.typeName);
     if (!type) {
-      Log::WarningFormat("Data Service unable to load type '{0}' from former type name definition. Check 'Data "
-                         "Config Node'.",
-                         definition.typeName);
+      Log::WarningFormat(
+          "Data Service unable to load type '{0}' from former type name definition. Check 'Data "
+          "Config Node'.",
+          definition.typeName);
       continue;
     }
     Utility::ReflectionUtility::AddFormerTypeName(*type, definition.formerTypeName);

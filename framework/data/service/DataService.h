@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/threads/Semaphore.h"
 #include "framework/core/services/AsyncCoreService.h"
+#include "framework/core/services/IDataService.h"
+#include "framework/core/threads/Semaphore.h"
 #include "framework/data/controller/DataContainerController.h"
 #include "framework/data/service/DataConflict.h"
-#include "framework/core/services/IDataService.h"
 #include "framework/data/service/Profiles.h"
 
 namespace Halvorn::Data {

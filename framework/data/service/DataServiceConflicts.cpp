@@ -65,8 +65,9 @@ void DataService::SignalDataConflictLegacy(const std::shared_ptr<Halvorn::Data::
   std::vector<ReadonlyContainerPtr> copies;
   for (const auto& [key, containerConflict] : conflict->DataContainersConflicts()) {
     if (!containerConflict->ProfileConflictExists(profileKey)) {
-      Log::Error("Unable to resolve conflict. DataConflictLegacy does not support projects with multiple profiles. "
-                 "Use DataConflict instead.");
+      Log::Error(
+          "Unable to resolve conflict. DataConflictLegacy does not support projects with multiple profiles. "
+          "Use DataConflict instead.");
       return;
     }
     for (auto& copy : Uninitialized(static_cast<const DataContainerConflict&>(*containerConflict)))
@@ -80,10 +81,15 @@ void DataService::SignalDataConflictLegacy(const std::shared_ptr<Halvorn::Data::
     if (alive.expired()) return;
     for (const auto& [key, containerConflict] : conflict->DataContainersConflicts()) {
       std::weak_ptr<IDataContainerConflict> weak = containerConflict;
-      Raise(DataConflictLegacy, key, containerConflict->GetCurrentReadOnlyDataContainer(profileKey),
-            containerConflict->GetAlternativeReadOnlyDataContainer(profileKey),
-            [weak] { if (auto c = weak.lock()) c->UseCurrentData(); },
-            [weak] { if (auto c = weak.lock()) c->UseAlternativeData(); });
+      Raise(
+          DataConflictLegacy, key, containerConflict->GetCurrentReadOnlyDataContainer(profileKey),
+          containerConflict->GetAlternativeReadOnlyDataContainer(profileKey),
+          [weak] {
+            if (auto c = weak.lock()) c->UseCurrentData();
+          },
+          [weak] {
+            if (auto c = weak.lock()) c->UseAlternativeData();
+          });
     }
   });
 }

@@ -61,8 +61,10 @@ void DataService::GetProfileState(const std::string& profileKey, const std::stri
                                   ProfileStateCallback callback) {
   ProfilePtr profile = profiles_.GetProfile(profileKey);
   auto controller = GetController(containerKey);
-  if (!profile) WarnNoProfile(profileKey);
-  else if (!controller) WarnNoContainer(containerKey);
+  if (!profile)
+    WarnNoProfile(profileKey);
+  else if (!controller)
+    WarnNoContainer(containerKey);
   if (!profile || !controller) return AnswerState(callback, false, profileKey, true);
   controller->IsProfileEmpty(profile->UniqueIdentifier(), [profileKey, callback](bool success, bool isEmpty) {
     AnswerState(callback, success, profileKey, isEmpty);
@@ -117,8 +119,10 @@ void DataService::ClearProfileData(const std::string& profileKey, Callback callb
 void DataService::ClearProfileData(const std::string& profileKey, const std::string& containerKey, Callback callback) {
   ProfilePtr profile = profiles_.GetProfile(profileKey);
   auto controller = GetController(containerKey);
-  if (!profile) WarnNoProfile(profileKey);
-  else if (!controller) WarnNoContainer(containerKey);
+  if (!profile)
+    WarnNoProfile(profileKey);
+  else if (!controller)
+    WarnNoContainer(containerKey);
   if (!profile || !controller) return Answer(callback, false);
   controller->ClearProfileData(profile->UniqueIdentifier(), std::move(callback));
 }

@@ -126,19 +126,19 @@ void DataService::SavePropertyInternal(const std::string& propertyKey, bool isIm
     return;
   }
   std::weak_ptr<void> alive = alive_;
-  controller->SaveProperty(entry, isImmediate,
-                           [this, alive, propertyKey, callback = std::move(callback)](
-                               const PropertyDataPtr&, bool success, const std::string& error) {
-                             Answer(callback, propertyKey, success);
-                             if (alive.expired()) return;
-                             if (success) {
-                               Raise(SavingPropertySucceeded, propertyKey);
-                               return;
-                             }
-                             Raise(SavingPropertyFailed, propertyKey);
-                             Raise(DataSaveError, "DataService failed to save property '" + propertyKey +
-                                                      "' with error:\n" + error + ".");
-                           });
+  controller->SaveProperty(
+      entry, isImmediate,
+      [this, alive, propertyKey, callback = std::move(callback)](const PropertyDataPtr&, bool success,
+                                                                 const std::string& error) {
+        Answer(callback, propertyKey, success);
+        if (alive.expired()) return;
+        if (success) {
+          Raise(SavingPropertySucceeded, propertyKey);
+          return;
+        }
+        Raise(SavingPropertyFailed, propertyKey);
+        Raise(DataSaveError, "DataService failed to save property '" + propertyKey + "' with error:\n" + error + ".");
+      });
 }
 
 void DataService::PerformMovedPropertiesSave(bool isImmediate, Callback callback) {
@@ -163,8 +163,8 @@ void DataService::PerformMovedPropertiesSave(bool isImmediate, Callback callback
         found.push_back(record->RequestDataContainerKey());
     return found;
   };
-  auto ordered = std::make_shared<std::vector<std::string>>(
-      ExtensionMethods::TopologicalSort(candidates, dependencies, false));
+  auto ordered =
+      std::make_shared<std::vector<std::string>>(ExtensionMethods::TopologicalSort(candidates, dependencies, false));
   SaveSequential(ordered, 0, isImmediate, std::move(callback));
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/data/config/DataConfigNode.h"
 #include "framework/core/services/IDataService.h"
+#include "framework/data/config/DataConfigNode.h"
 
 namespace Halvorn::Data {
 

@@ -82,9 +82,11 @@ bool LocalizationConfigNodeController::TryGetStringFormat(std::string_view key, 
     stringValue = std::move(formatted.text);
     return true;
   }
-  if (formatError) *formatError = formatted.error;
-  else Log::ErrorFormat("The translation of key '{0}' in '{1}' is not a valid format for {2} values: {3}", key,
-                        language->Name(), values.size(), formatted.error);
+  if (formatError)
+    *formatError = formatted.error;
+  else
+    Log::ErrorFormat("The translation of key '{0}' in '{1}' is not a valid format for {2} values: {3}", key,
+                     language->Name(), values.size(), formatted.error);
   return false;
 }
 

@@ -35,7 +35,8 @@ class LocalizationConfigNodeController {
   bool TryGetStringFormat(std::string_view key, const ILanguage* language, std::string& stringValue,
                           std::span<const std::string> values, std::string* formatError = nullptr) const;
   std::string GetString(std::string_view key, const ILanguage* language) const;
-  std::string GetStringFormat(std::string_view key, const ILanguage* language, std::span<const std::string> values) const;
+  std::string GetStringFormat(std::string_view key, const ILanguage* language,
+                              std::span<const std::string> values) const;
 
   // The texts of every key of the language, in configuration order.
   std::vector<std::string> GetAllStrings(const ILanguage* language) const;

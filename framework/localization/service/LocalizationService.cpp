@@ -26,7 +26,8 @@ void LocalizationService::Initialize(std::function<void(bool)> callback) {
     Log::InfoFormat("Resolved initial language identifier: '{0}'.", initial);
     if (const auto& data = Core::Data()) {
       dataContainerKey_ = data->DefaultLocalContainerKey();
-      activeLanguageProperty_ = data->GetTextProperty(LanguagePropertyKey, initial, Data::ContainerKey{dataContainerKey_});
+      activeLanguageProperty_ =
+          data->GetTextProperty(LanguagePropertyKey, initial, Data::ContainerKey{dataContainerKey_});
     } else {
       dataContainerKey_.clear();
       activeLanguageProperty_ = std::make_shared<SmartProperty<std::string>>(initial);
@@ -35,8 +36,10 @@ void LocalizationService::Initialize(std::function<void(bool)> callback) {
     FallBackFromUnofferedLanguage();
     const std::string start = activeLanguageProperty_->Value();
     Log::InfoFormat("Starting localization with language identifier '{0}'.", start);
-    if (LanguagePtr language = controller_.GetLanguage(start)) SetActiveLanguage(language);
-    else Log::Error(MissingLanguageMessage);
+    if (LanguagePtr language = controller_.GetLanguage(start))
+      SetActiveLanguage(language);
+    else
+      Log::Error(MissingLanguageMessage);
   }
   if (callback) callback(true);
 }
@@ -57,8 +60,10 @@ void LocalizationService::FallBackFromUnofferedLanguage() {
     const auto english = std::find_if(offered.begin(), offered.end(), [](const LanguagePtr& language) {
       return LanguageToConfigString(language->Name()).find("english") != std::string::npos;
     });
-    if (english != offered.end()) fallback = (*english)->Name();
-    else if (!offered.empty()) fallback = offered.front()->Name();
+    if (english != offered.end())
+      fallback = (*english)->Name();
+    else if (!offered.empty())
+      fallback = offered.front()->Name();
   }
   activeLanguageProperty_->SetValue(fallback);
   Log::InfoFormat("Language identifier after fallback: '{0}'.", fallback);
@@ -78,7 +83,9 @@ LanguagePtr LocalizationService::GetLanguage(std::string_view languageName) cons
   return controller_.GetLanguage(languageName);
 }
 
-std::string LocalizationService::GetString(std::string_view key) { return controller_.GetString(key, activeLanguage_.get()); }
+std::string LocalizationService::GetString(std::string_view key) {
+  return controller_.GetString(key, activeLanguage_.get());
+}
 
 std::string LocalizationService::GetString(std::string_view key, std::string_view language) {
   return controller_.GetString(key, controller_.GetLanguage(language).get());
@@ -133,9 +140,9 @@ void LocalizationService::SetActiveLanguage(std::string_view language) {
 bool LocalizationService::IsConfigured(const LanguagePtr& language) const {
   const auto& offered = controller_.GetAllLanguages();
   if (std::find(offered.begin(), offered.end(), language) == offered.end()) return false;
-  return configNode_ && std::any_of(configNode_->languages.begin(), configNode_->languages.end(), [&](const auto& entry) {
-           return entry && SameLanguageIdentifier(entry->name, language->Name());
-         });
+  return configNode_ &&
+         std::any_of(configNode_->languages.begin(), configNode_->languages.end(),
+                     [&](const auto& entry) { return entry && SameLanguageIdentifier(entry->name, language->Name()); });
 }
 
 void LocalizationService::SetActiveLanguage(const LanguagePtr& language) {
@@ -158,7 +165,8 @@ void LocalizationService::SetActiveLanguage(const LanguagePtr& language) {
 // the set as it was is called once, and only if it is still registered at its turn.
 void LocalizationService::NotifyObservers() {
   std::lock_guard lock(observersLock_);
-  const std::vector<ILanguageChangeObserver*> snapshot(languageChangeObservers_.begin(), languageChangeObservers_.end());
+  const std::vector<ILanguageChangeObserver*> snapshot(languageChangeObservers_.begin(),
+                                                       languageChangeObservers_.end());
   const LanguagePtr language = activeLanguage_;
   for (ILanguageChangeObserver* observer : snapshot) {
     if (languageChangeObservers_.count(observer) == 0) continue;

@@ -83,7 +83,8 @@ class LocalizationService : public AsyncCoreService, public ILocalizationService
   void NotifyObservers();
 
   // Weak keys: a font that nobody holds any more is not kept alive by its cached answers.
-  std::map<std::weak_ptr<Utility::Font>, FontValidationData, std::owner_less<std::weak_ptr<Utility::Font>>> fontSupport_;
+  std::map<std::weak_ptr<Utility::Font>, FontValidationData, std::owner_less<std::weak_ptr<Utility::Font>>>
+      fontSupport_;
   std::set<ILanguageChangeObserver*> languageChangeObservers_;
   Configuration::LocalizationConfigNodeController controller_;
   std::shared_ptr<Configuration::LocalizationConfigNode> configNode_;

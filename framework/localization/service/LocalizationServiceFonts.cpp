@@ -81,8 +81,9 @@ bool LocalizationService::FontSupportsLanguage(const FontPtr& font, const Langua
   if (configNode_) {
     for (const auto& entry : configNode_->fontsConfiguration) {
       if (entry.fontName != font->Name()) continue;
-      if (std::any_of(entry.unsupportedLanguages.begin(), entry.unsupportedLanguages.end(),
-                      [&](const std::string& identifier) { return SameLanguageIdentifier(identifier, language->Name()); }))
+      if (std::any_of(
+              entry.unsupportedLanguages.begin(), entry.unsupportedLanguages.end(),
+              [&](const std::string& identifier) { return SameLanguageIdentifier(identifier, language->Name()); }))
         return false;
       break;
     }

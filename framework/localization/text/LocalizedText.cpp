@@ -32,8 +32,10 @@ FormatResult FormatLiteral(const std::string& format, const std::vector<std::str
 
 LocalizedEntry::LocalizedEntry(std::string text, bool isValueLocalizedStringKey)
     : isValueLocalizedStringKey(isValueLocalizedStringKey) {
-  if (isValueLocalizedStringKey) localizedStringKey = std::move(text);
-  else rawString = std::move(text);
+  if (isValueLocalizedStringKey)
+    localizedStringKey = std::move(text);
+  else
+    rawString = std::move(text);
 }
 
 std::string LocalizedEntry::Value() const {
@@ -53,7 +55,8 @@ LocalizedText::LocalizedText(std::string value, bool isValueLocalizedStringKey)
 LocalizedText::LocalizedText(std::string localizedStringKey, std::vector<LocalizedEntryPtr> parameters)
     : localizedEntry(std::make_shared<LocalizedEntry>(std::move(localizedStringKey))),
       localizedTextParams(std::move(parameters)) {}
-LocalizedText::LocalizedText(std::string value, bool isValueLocalizedStringKey, std::vector<LocalizedEntryPtr> parameters)
+LocalizedText::LocalizedText(std::string value, bool isValueLocalizedStringKey,
+                             std::vector<LocalizedEntryPtr> parameters)
     : localizedEntry(std::make_shared<LocalizedEntry>(std::move(value), isValueLocalizedStringKey)),
       localizedTextParams(std::move(parameters)) {}
 LocalizedText::LocalizedText(LocalizedEntryPtr entry)
@@ -116,8 +119,10 @@ void LocalizedText::SetParameterValue(int index, const std::string& parameterVal
     auto& entry = localizedTextParams[position];
     if (!entry) entry = std::make_shared<LocalizedEntry>();
     entry->isValueLocalizedStringKey = isValueLocalizedStringKey;
-    if (isValueLocalizedStringKey) entry->localizedStringKey = parameterValue;
-    else entry->rawString = parameterValue;
+    if (isValueLocalizedStringKey)
+      entry->localizedStringKey = parameterValue;
+    else
+      entry->rawString = parameterValue;
   } else {
     while (localizedTextParams.size() < position) localizedTextParams.push_back(std::make_shared<LocalizedEntry>());
     localizedTextParams.push_back(std::make_shared<LocalizedEntry>(parameterValue, isValueLocalizedStringKey));

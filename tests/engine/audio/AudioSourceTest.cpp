@@ -176,12 +176,11 @@ TEST_P(RefusedPitch, IsClampedToASmallPositiveSpeedWithOneWarning) {
   EXPECT_NEAR(source.Time(), Engine::AudioSource::kMinPitch, 1e-3) << "the clip should move on, slowly";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pitches, RefusedPitch,
-    testing::Values(PitchCase{"Zero", 0}, PitchCase{"Negative", -2},
-                    PitchCase{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
-                    PitchCase{"Infinite", std::numeric_limits<float>::infinity()}),
-    Halvorn::Testing::NameOfCase{});
+INSTANTIATE_TEST_SUITE_P(Pitches, RefusedPitch,
+                         testing::Values(PitchCase{"Zero", 0}, PitchCase{"Negative", -2},
+                                         PitchCase{"NotANumber", std::numeric_limits<float>::quiet_NaN()},
+                                         PitchCase{"Infinite", std::numeric_limits<float>::infinity()}),
+                         Halvorn::Testing::NameOfCase{});
 
 TEST(AudioSource, FollowsItsObjectAndComponent) {
   AudioScene scene;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -73,9 +73,10 @@ class DiskAudio : public testing::Test {
     audio_.reset();
     device_.reset();
     samples = Read();
-    std::span<const std::int16_t> sound = silent_ ? std::span<const std::int16_t>(samples)
-                                                  : Halvorn::Testing::FromFirstSound(samples);
-    return {sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(sound.size(), wanted / 2))};
+    std::span<const std::int16_t> sound =
+        silent_ ? std::span<const std::int16_t>(samples) : Halvorn::Testing::FromFirstSound(samples);
+    return {sound.begin(),
+            sound.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(sound.size(), wanted / 2))};
   }
 
   std::vector<std::int16_t> Read() const {

@@ -101,18 +101,34 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Empty", [] { return Bytes{}; }, "neither a WAV nor an OGG"},
         BrokenCase{"Noise", [] { return Noise(4096); }, "neither a WAV nor an OGG"},
         BrokenCase{"PngImage", [] { return Noise(256, "\x89PNG\r\n\x1a\n"); }, "neither a WAV nor an OGG"},
-        BrokenCase{"WavCutInItsSamples", [] { return Cut(Wav(), 44 + 9000); }, "WAV data is broken: its samples are cut short"},
-        BrokenCase{"WavCutInItsHeader", [] { return Cut(Wav(), 30); }, "WAV data is broken: its 'fmt ' chunk is cut short"},
+        BrokenCase{"WavCutInItsSamples", [] { return Cut(Wav(), 44 + 9000); },
+                   "WAV data is broken: its samples are cut short"},
+        BrokenCase{"WavCutInItsHeader", [] { return Cut(Wav(), 30); },
+                   "WAV data is broken: its 'fmt ' chunk is cut short"},
         BrokenCase{"WavWithoutSamples", [] { return Cut(Wav(), 36); }, "WAV data is broken: it has no samples"},
-        BrokenCase{"WavWithoutChannels", [] { return Patched(Wav(), 22, {0, 0}); }, "WAV data is broken: it has 0 channels"},
-        BrokenCase{"WavWithRateZero", [] { return Patched(Wav(), 24, {0, 0, 0, 0}); }, "its sample rate is 0 Hz"},
-        BrokenCase{"WavWithZeroBitSamples", [] { return Patched(Wav(), 34, {0, 0}); }, "its sample size is 0 bits"},
-        BrokenCase{"WavOfNoise", [] { return Noise(4096, std::string_view("RIFF\xf8\x0f\0\0WAVE", 12)); }, "WAV data is broken"},
+        BrokenCase{"WavWithoutChannels",
+                   [] {
+                     return Patched(Wav(), 22, {0, 0});
+                   },
+                   "WAV data is broken: it has 0 channels"},
+        BrokenCase{"WavWithRateZero",
+                   [] {
+                     return Patched(Wav(), 24, {0, 0, 0, 0});
+                   },
+                   "its sample rate is 0 Hz"},
+        BrokenCase{"WavWithZeroBitSamples",
+                   [] {
+                     return Patched(Wav(), 34, {0, 0});
+                   },
+                   "its sample size is 0 bits"},
+        BrokenCase{"WavOfNoise", [] { return Noise(4096, std::string_view("RIFF\xf8\x0f\0\0WAVE", 12)); },
+                   "WAV data is broken"},
         BrokenCase{"OggCutInItsHeaders", [] { return Cut(OggBytes(440, 0.25), 60); }, "OGG data is broken"},
-        BrokenCase{"OggCutInItsSound", [] { return Cut(OggBytes(440, 1.0), OggBytes(440, 1.0).size() / 2); }, "OGG data is broken"},
+        BrokenCase{"OggCutInItsSound", [] { return Cut(OggBytes(440, 1.0), OggBytes(440, 1.0).size() / 2); },
+                   "OGG data is broken"},
         BrokenCase{"OggOfNoise", [] { return Noise(4096, "OggS"); }, "OGG data is broken"},
-        BrokenCase{"WavLongerThanAClipMay",
-                   [] { return WavBytes(std::vector<std::int16_t>(8000 * 601), 8000, 1); }, "longer than the 600 s"}),
+        BrokenCase{"WavLongerThanAClipMay", [] { return WavBytes(std::vector<std::int16_t>(8000 * 601), 8000, 1); },
+                   "longer than the 600 s"}),
     Halvorn::Testing::NameOfCase{});
 
 TEST_F(SdlMixerDecode, AMissingFileIsAnErrorNamingIt) {

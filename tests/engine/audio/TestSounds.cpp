@@ -73,8 +73,10 @@ std::vector<std::uint8_t> OggBytes(double hertz, double seconds, int rate) {
   ogg_stream_init(&stream, 1);
   std::vector<std::uint8_t> out;
   ogg_page page;
-  auto writePage = [&] { out.insert(out.end(), page.header, page.header + page.header_len);
-                         out.insert(out.end(), page.body, page.body + page.body_len); };
+  auto writePage = [&] {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  };
   ogg_packet header, commentPacket, codebook;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebook);
   ogg_stream_packetin(&stream, &header);

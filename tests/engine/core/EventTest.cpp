@@ -94,7 +94,7 @@ TEST(Signal, OwnerChangesHandlersWhileAnotherThreadRaises) {
 
   resume.count_down();
   other.join();
-  EXPECT_EQ(secondCalls.load(), 0);              // disconnected before its turn
+  EXPECT_EQ(secondCalls.load(), 0);             // disconnected before its turn
   EXPECT_EQ(addedCalls.load(), kManyHandlers);  // connected after that raise began
   e.Raise();
   EXPECT_EQ(firstCalls.load(), 3);

@@ -87,6 +87,7 @@ TEST(ApplicationPaths, CreatesWritableFoldersAndReportsBlockedOnes) {
 
   std::ofstream(tree / "file") << "x";
   Halvorn::Testing::CapturedDiagnostics diagnostics;
-  EXPECT_FALSE(Engine::CreateWritableFolders(Engine::ResolveApplicationPaths({tree / "file/d", "", ""}, Environment({}))));
+  EXPECT_FALSE(
+      Engine::CreateWritableFolders(Engine::ResolveApplicationPaths({tree / "file/d", "", ""}, Environment({}))));
   EXPECT_GE(diagnostics.Errors(), 1);
 }

@@ -16,9 +16,18 @@ struct Case {
 TEST(ResolveInside, KeepsContentPathsInsideTheirFolder) {
   Halvorn::Testing::TempFolder root;
   const Case cases[] = {
-      {"a/b.json", true},      {"", true},           {"./a", true},          {"a/../b", true},
-      {"a/..", true},          {"...", true},        {"a//b", true},         {"../x", false},
-      {"a/../../x", false},    {"..", false},        {"/etc/passwd", false}, {"//x", false},
+      {"a/b.json", true},
+      {"", true},
+      {"./a", true},
+      {"a/../b", true},
+      {"a/..", true},
+      {"...", true},
+      {"a//b", true},
+      {"../x", false},
+      {"a/../../x", false},
+      {"..", false},
+      {"/etc/passwd", false},
+      {"//x", false},
       {std::string_view("a\0b", 3), false},
   };
   for (const auto& c : cases) {

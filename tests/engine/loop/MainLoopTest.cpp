@@ -199,10 +199,10 @@ TEST_F(MainLoopTest, PhasesRunInOrderWithNoticesBetweenFrames) {
   EXPECT_FALSE(loop.Step());
 
   const std::vector<std::string> expected = {
-      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate", "1:Update",      "1:LateUpdate",
-      "1:PreRender",    "1:Render",      "1:EndOfFrame",  "1:Present",     "1:Pause(false)", "2:FixedUpdate",
-      "2:Update",       "2:LateUpdate",  "2:PreRender",   "2:Render",      "2:EndOfFrame",  "2:Present",
-      "2:Quit",
+      "0:Focus(false)", "0:Pause(true)", "1:FixedUpdate", "1:FixedUpdate", "1:Update",
+      "1:LateUpdate",   "1:PreRender",   "1:Render",      "1:EndOfFrame",  "1:Present",
+      "1:Pause(false)", "2:FixedUpdate", "2:Update",      "2:LateUpdate",  "2:PreRender",
+      "2:Render",       "2:EndOfFrame",  "2:Present",     "2:Quit",
   };
   EXPECT_EQ(frames_.log, expected);
   EXPECT_EQ(loop.EndReason(), LoopEnd::PlatformQuit);

@@ -16,9 +16,12 @@ struct HsvCase {
 
 TEST(Colors, HsvConversionBothWays) {
   const HsvCase cases[] = {
-      {"red", {1, 0, 0, 1}, 0, 1, 1},           {"green", {0, 1, 0, 1}, 1.0f / 3, 1, 1},
-      {"blue", {0, 0, 1, 1}, 2.0f / 3, 1, 1},   {"magenta", {1, 0, 1, 1}, 5.0f / 6, 1, 1},
-      {"grey", {0.5f, 0.5f, 0.5f, 1}, 0, 0, 0.5f}, {"black", {0, 0, 0, 1}, 0, 0, 0},
+      {"red", {1, 0, 0, 1}, 0, 1, 1},
+      {"green", {0, 1, 0, 1}, 1.0f / 3, 1, 1},
+      {"blue", {0, 0, 1, 1}, 2.0f / 3, 1, 1},
+      {"magenta", {1, 0, 1, 1}, 5.0f / 6, 1, 1},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}, 0, 0, 0.5f},
+      {"black", {0, 0, 0, 1}, 0, 0, 0},
       {"paleOrange", {1, 0.75f, 0.5f, 1}, 1.0f / 12, 0.5f, 1},
   };
   for (const HsvCase& c : cases) {

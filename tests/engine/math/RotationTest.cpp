@@ -23,8 +23,7 @@ TEST(Rotation, EulerAnglesTurnTheLeftHandedAxesAsTheGameExpects) {
       {{0, 90, 90}, Vector3::Right(), Vector3::Up()},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Quaternion::Euler(c.euler) * c.input, c.expected)
-        << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+    EXPECT_EQ(Quaternion::Euler(c.euler) * c.input, c.expected) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {

@@ -72,14 +72,16 @@ TEST_F(NativeClassesTest, CallsGiveTheirResultsAndNeutralValuesOtherwise) {
 }
 
 TEST_F(NativeClassesTest, UnknownClassesAndMethodsGiveNoneAndOneErrorNamingThem) {
-  analytics_.Answer("failing", [](const NativeArguments&) -> NativeResult { throw std::runtime_error("native crash"); });
+  analytics_.Answer("failing",
+                    [](const NativeArguments&) -> NativeResult { throw std::runtime_error("native crash"); });
   struct Case {
     const char* name;
     std::function<NativeResult()> call;
     const char* named;
   };
   const Case cases[] = {
-      {"unknown class", [] { return NativeClasses::CallStatic("com.example.Missing", "logEvent"); }, "com.example.Missing"},
+      {"unknown class", [] { return NativeClasses::CallStatic("com.example.Missing", "logEvent"); },
+       "com.example.Missing"},
       {"unknown method", [] { return NativeClasses::CallStatic(kAnalytics, "noSuchMethod", {"x"}); }, "noSuchMethod"},
       {"throwing method", [] { return NativeClasses::CallStatic(kAnalytics, "failing"); }, "native crash"},
       {"instance of an unknown class", [] { return NativeResult(NativeClasses::Create("com.example.Missing")); },

@@ -17,7 +17,8 @@ namespace {
 std::shared_ptr<NativeReceiver> Recorder(const std::string& name, std::vector<std::string>& log) {
   auto receiver = std::make_shared<NativeReceiver>();
   for (const char* method : {"OnShown", "OnClosed"}) {
-    receiver->SetMethod(method, [&log, name, method](const std::string& a) { log.push_back(name + "." + method + "(" + a + ")"); });
+    receiver->SetMethod(
+        method, [&log, name, method](const std::string& a) { log.push_back(name + "." + method + "(" + a + ")"); });
   }
   return receiver;
 }
@@ -54,10 +55,8 @@ TEST_F(NativeRouterTest, UndeliverableMessagesAreReportedNotFatal) {
     Engine::Severity reported;
   };
   const Case cases[] = {
-      {"nobody", "OnShown", {"x"}, Engine::Severity::Warning},
-      {"r", "Missing", {"x"}, Engine::Severity::Warning},
-      {"r", "Pair", {"x"}, Engine::Severity::Warning},
-      {"r", "OnShown", {"x", "y"}, Engine::Severity::Warning},
+      {"nobody", "OnShown", {"x"}, Engine::Severity::Warning}, {"r", "Missing", {"x"}, Engine::Severity::Warning},
+      {"r", "Pair", {"x"}, Engine::Severity::Warning},         {"r", "OnShown", {"x", "y"}, Engine::Severity::Warning},
       {"r", "Throws", {"x"}, Engine::Severity::Error},
   };
   for (const auto& c : cases) {

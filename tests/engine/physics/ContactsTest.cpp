@@ -30,7 +30,9 @@ struct ContactLog : Engine::Component {
     events.push_back("collision-enter " + c.gameObject->Name());
     impactSpeeds.push_back(c.relativeVelocity.Magnitude());
   }
-  void OnCollisionExit(const Engine::Collision& c) override { events.push_back("collision-exit " + c.gameObject->Name()); }
+  void OnCollisionExit(const Engine::Collision& c) override {
+    events.push_back("collision-exit " + c.gameObject->Name());
+  }
   void Note(const char* kind, Collider& other) {
     events.push_back(std::string(kind) + " " + other.Name());
     bodies.push_back(other.AttachedRigidbody() ? other.AttachedRigidbody()->Name() : "");
@@ -148,11 +150,14 @@ TEST_P(LeavingInsideATrigger, GivesOneExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, LeavingInsideATrigger,
-    testing::Values(LeaveCase{"Disabled", [](GameObject& o, GameObject&) { o.GetComponent<BoxCollider>()->SetEnabled(false); }},
-                    LeaveCase{"Destroyed", [](GameObject& o, GameObject&) { Engine::Object::Destroy(o.GetComponent<BoxCollider>()); }},
+    testing::Values(LeaveCase{"Disabled",
+                              [](GameObject& o, GameObject&) { o.GetComponent<BoxCollider>()->SetEnabled(false); }},
+                    LeaveCase{"Destroyed", [](GameObject& o,
+                                              GameObject&) { Engine::Object::Destroy(o.GetComponent<BoxCollider>()); }},
                     LeaveCase{"ObjectDestroyed", [](GameObject& o, GameObject&) { Engine::Object::Destroy(o); }},
                     LeaveCase{"Deactivated", [](GameObject& o, GameObject&) { o.SetActive(false); }},
-                    LeaveCase{"VolumeNoLongerATrigger", [](GameObject&, GameObject& v) { v.GetComponent<BoxCollider>()->SetTrigger(false); }},
+                    LeaveCase{"VolumeNoLongerATrigger",
+                              [](GameObject&, GameObject& v) { v.GetComponent<BoxCollider>()->SetTrigger(false); }},
                     LeaveCase{"MovedToAMaskedLayer", [](GameObject& o, GameObject&) { o.SetLayer(9); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -182,11 +187,12 @@ TEST_P(RaysAtATrigger, HitUnlessTriggersAreOffOrItsLayerIsMaskedOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, RaysAtATrigger,
-                         testing::Values(RayCase{"Hits", Engine::QueryTriggerInteraction::UseGlobal, false, true},
-                                         RayCase{"MissesWithTriggersOff", Engine::QueryTriggerInteraction::Ignore, false, false},
-                                         RayCase{"MissesMaskedOut", Engine::QueryTriggerInteraction::Collide, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaysAtATrigger,
+    testing::Values(RayCase{"Hits", Engine::QueryTriggerInteraction::UseGlobal, false, true},
+                    RayCase{"MissesWithTriggersOff", Engine::QueryTriggerInteraction::Ignore, false, false},
+                    RayCase{"MissesMaskedOut", Engine::QueryTriggerInteraction::Collide, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Casts, ASphereCastFindsWhatTheRayPassesBy) {
   PhysicsScene scene;

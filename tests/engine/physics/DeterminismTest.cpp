@@ -86,7 +86,8 @@ std::uint64_t RunScene(double frameSeconds) {
   Script& script = GameObject::Create("script").AddComponent<Script>();
   for (int i = 0; i < 12; ++i) {
     GameObject& object = GameObject::Create("body" + std::to_string(i));
-    object.GetTransform().SetPosition({static_cast<float>(i % 4) * 1.1f - 1.6f, 1 + static_cast<float>(i / 4) * 1.3f, 0});
+    object.GetTransform().SetPosition(
+        {static_cast<float>(i % 4) * 1.1f - 1.6f, 1 + static_cast<float>(i / 4) * 1.3f, 0});
     if (i % 3 == 0)
       object.AddComponent<Engine::SphereCollider>();
     else

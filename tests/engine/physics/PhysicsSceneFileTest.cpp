@@ -30,7 +30,8 @@ class PhysicsSceneFiles : public testing::Test {
   PhysicsSceneFiles() {
     Engine::RegisterSceneTypes();
     Engine::RegisterPhysicsTypes();
-    source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Track", text, error); });
+    source->Add("Text",
+                [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Track", text, error); });
     scenes.SetSceneSource(source);
   }
   bool Load(const std::string& components) {
@@ -82,7 +83,8 @@ TEST_P(MalformedPhysicsFields, FailTheLoadNamingFileObjectAndField) {
   EXPECT_FALSE(Load(GetParam().component));
   EXPECT_EQ(GameObject::Find("Car"), nullptr);
   EXPECT_NE(GameObject::Find("Kept"), nullptr);
-  ASSERT_TRUE(diagnostics.Contains("Scenes/Track")) << testing::PrintToString(diagnostics.Messages(Engine::Severity::Error));
+  ASSERT_TRUE(diagnostics.Contains("Scenes/Track"))
+      << testing::PrintToString(diagnostics.Messages(Engine::Severity::Error));
   EXPECT_TRUE(diagnostics.Contains("Car"));
   EXPECT_TRUE(diagnostics.Contains(std::string("'") + GetParam().field + "'"))
       << testing::PrintToString(diagnostics.Messages(Engine::Severity::Error));
@@ -90,13 +92,14 @@ TEST_P(MalformedPhysicsFields, FailTheLoadNamingFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, MalformedPhysicsFields,
-    testing::Values(BadField{"ZeroMass", R"({"type": "Engine.RigidBody", "fields": {"mass": 0}})", "mass"},
-                    BadField{"NegativeMass", R"({"type": "Engine.RigidBody", "fields": {"mass": -3}})", "mass"},
-                    BadField{"NegativeDrag", R"({"type": "Engine.RigidBody", "fields": {"drag": -1}})", "drag"},
-                    BadField{"NegativeBoxSide", R"({"type": "Engine.BoxCollider", "fields": {"size": [1, -1, 1]}})", "size"},
-                    BadField{"NegativeRadius", R"({"type": "Engine.SphereCollider", "fields": {"radius": -0.5}})", "radius"},
-                    BadField{"CapsuleAxis", R"({"type": "Engine.CapsuleCollider", "fields": {"direction": 3}})", "direction"},
-                    BadField{"NoMesh", R"({"type": "Engine.MeshCollider"})", "mesh"}),
+    testing::Values(
+        BadField{"ZeroMass", R"({"type": "Engine.RigidBody", "fields": {"mass": 0}})", "mass"},
+        BadField{"NegativeMass", R"({"type": "Engine.RigidBody", "fields": {"mass": -3}})", "mass"},
+        BadField{"NegativeDrag", R"({"type": "Engine.RigidBody", "fields": {"drag": -1}})", "drag"},
+        BadField{"NegativeBoxSide", R"({"type": "Engine.BoxCollider", "fields": {"size": [1, -1, 1]}})", "size"},
+        BadField{"NegativeRadius", R"({"type": "Engine.SphereCollider", "fields": {"radius": -0.5}})", "radius"},
+        BadField{"CapsuleAxis", R"({"type": "Engine.CapsuleCollider", "fields": {"direction": 3}})", "direction"},
+        BadField{"NoMesh", R"({"type": "Engine.MeshCollider"})", "mesh"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SettingsCase {
@@ -128,14 +131,17 @@ TEST_P(PhysicsSettingsFiles, ReadOrSayWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsSettingsFiles,
-    testing::Values(
-        SettingsCase{"Complete", R"({"format": "physics", "version": 1, "gravity": [0, -20, 0],
-                     "queriesHitTriggers": false, "ignoredLayerPairs": [["Car", 9]]})", true},
-        SettingsCase{"UnknownLayer", R"({"format": "physics", "version": 1, "ignoredLayerPairs": [["Boat", 9]]})", false},
-        SettingsCase{"LayerOutOfRange", R"({"format": "physics", "version": 1, "ignoredLayerPairs": [[8, 32]]})", false},
-        SettingsCase{"GravityNotThreeNumbers", R"({"format": "physics", "version": 1, "gravity": [0, "down"]})", false},
-        SettingsCase{"WrongFormat", R"({"format": "layers", "version": 1})", false},
-        SettingsCase{"NotJson", R"({"format": "physics", )", false}),
+    testing::Values(SettingsCase{"Complete", R"({"format": "physics", "version": 1, "gravity": [0, -20, 0],
+                     "queriesHitTriggers": false, "ignoredLayerPairs": [["Car", 9]]})",
+                                 true},
+                    SettingsCase{"UnknownLayer",
+                                 R"({"format": "physics", "version": 1, "ignoredLayerPairs": [["Boat", 9]]})", false},
+                    SettingsCase{"LayerOutOfRange",
+                                 R"({"format": "physics", "version": 1, "ignoredLayerPairs": [[8, 32]]})", false},
+                    SettingsCase{"GravityNotThreeNumbers",
+                                 R"({"format": "physics", "version": 1, "gravity": [0, "down"]})", false},
+                    SettingsCase{"WrongFormat", R"({"format": "layers", "version": 1})", false},
+                    SettingsCase{"NotJson", R"({"format": "physics", )", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

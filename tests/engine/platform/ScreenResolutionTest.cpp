@@ -57,7 +57,8 @@ TEST_P(RefusedResolution, LeavesTheRenderSizeAsItWas) {
   ASSERT_TRUE(Screen::SetResolution(400, 700, true));
   Halvorn::Testing::CapturedDiagnostics diagnostics;
   EXPECT_FALSE(Screen::SetResolution(GetParam().width, GetParam().height, false));
-  EXPECT_TRUE(diagnostics.Contains("it stays 400 x 700")) << (diagnostics.Entries().empty() ? "" : diagnostics.Entries()[0].message);
+  EXPECT_TRUE(diagnostics.Contains("it stays 400 x 700"))
+      << (diagnostics.Entries().empty() ? "" : diagnostics.Entries()[0].message);
   EXPECT_EQ(Screen::Width(), 400);
   EXPECT_EQ(Screen::Height(), 700);
   EXPECT_TRUE(Screen::FullScreen());
@@ -67,9 +68,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(ScreenResolution, RefusedResolution,
-                         testing::Values(BadSize{"Zero", 0, 700}, BadSize{"Negative", 400, -1}, BadSize{"RoundsToZero", 0.4, 700},
-                                         BadSize{"NotANumber", kNaN, 700}, BadSize{"Infinite", 400, kInfinity},
-                                         BadSize{"PastTheLimit", 20000, 700}),
+                         testing::Values(BadSize{"Zero", 0, 700}, BadSize{"Negative", 400, -1},
+                                         BadSize{"RoundsToZero", 0.4, 700}, BadSize{"NotANumber", kNaN, 700},
+                                         BadSize{"Infinite", 400, kInfinity}, BadSize{"PastTheLimit", 20000, 700}),
                          Halvorn::Testing::NameOfCase{});
 
 }  // namespace

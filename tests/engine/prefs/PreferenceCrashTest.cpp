@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/prefs/Preferences.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/KilledSaver.h"
 #include "tests/support/PreferenceGenerations.h"
+#include "tests/support/TempFolder.h"
 
 TEST(PreferenceCrash, KilledWhileSavingLeavesExactlyOneGeneration) {
   namespace Generations = Halvorn::Testing::PreferenceGenerations;
@@ -23,8 +23,8 @@ TEST(PreferenceCrash, KilledWhileSavingLeavesExactlyOneGeneration) {
   int previous = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
-    const Halvorn::Testing::KilledRun run = Halvorn::Testing::RunAndKill(HALVORN_PREFERENCE_SAVE_LOOP, folder.Path(),
-                                                               std::chrono::microseconds(delayMicros(random)));
+    const Halvorn::Testing::KilledRun run = Halvorn::Testing::RunAndKill(
+        HALVORN_PREFERENCE_SAVE_LOOP, folder.Path(), std::chrono::microseconds(delayMicros(random)));
     ASSERT_EQ(run.failure, "");
     auto store = Engine::Preferences::OpenInFolder(folder.Path());
     std::string problem;

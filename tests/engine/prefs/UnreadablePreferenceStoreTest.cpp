@@ -197,8 +197,7 @@ const Fault kFaults[] = {
      "is a symbolic link", false, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultAtOpenOrLoad, ::testing::ValuesIn(kFaults),
-                         Halvorn::Testing::NameOfCase{});
+INSTANTIATE_TEST_SUITE_P(Faults, FaultAtOpenOrLoad, ::testing::ValuesIn(kFaults), Halvorn::Testing::NameOfCase{});
 
 TEST_F(UnreadableStore, ATransientReadErrorAtOpenIsRetried) {
   Seed(File());

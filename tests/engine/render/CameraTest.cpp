@@ -45,7 +45,9 @@ TEST_P(CameraPoints, RoundTripAndMeetAtTheCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraPoints, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Orthographic" : "Perspective";
+                         });
 
 TEST(CameraViewport, ARectangleMapsScreenPointsIntoItsPart) {
   Engine::NullRenderDevice device{100, 100};
@@ -93,8 +95,8 @@ TEST(RenderTextureDescriptor, SizesDepthsAndSamplesOutsideTheirRangeAreClampedWi
       {"negative height", D{64, -5, 24}, D{64, 1, 24}, "height -5 is outside"},
       {"past the maximum", D{100000, 64, 0}, D{16384, 64, 0}, "width 100000"},
       {"odd depth", D{8, 8, 20}, D{8, 8, 24}, "depth 20 is not 0, 16 or 24"},
-      {"odd samples", D{8, 8, 0, Engine::RenderTextureFormat::ARGB32, 3}, D{8, 8, 0, Engine::RenderTextureFormat::ARGB32, 2},
-       "3 anti-aliasing samples; using 2"},
+      {"odd samples", D{8, 8, 0, Engine::RenderTextureFormat::ARGB32, 3},
+       D{8, 8, 0, Engine::RenderTextureFormat::ARGB32, 2}, "3 anti-aliasing samples; using 2"},
   };
   for (const TextureCase& c : cases) {
     Halvorn::Testing::CapturedDiagnostics diagnostics;

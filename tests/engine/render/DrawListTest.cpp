@@ -116,7 +116,8 @@ TEST_F(DrawList, MainCameraIsTheFirstEnabledOneTaggedMain) {
 
 TEST_F(DrawList, DrawsTheDrawOnlyPoseWhereThereIsOne) {
   scene.AddCamera("Eye", {0, 0, -10});
-  Engine::MeshRenderer& r = scene.AddPrimitive("car", PrimitiveType::Cube, {100, 0, 0}, RenderScene::Unlit("c", {1, 1, 1, 1}));
+  Engine::MeshRenderer& r =
+      scene.AddPrimitive("car", PrimitiveType::Cube, {100, 0, 0}, RenderScene::Unlit("c", {1, 1, 1, 1}));
   scene.Run();
   EXPECT_TRUE(device.Recorded().empty());  // its true pose is out of view
   r.GetTransform().SetDrawPose({0, 0, 0}, Engine::Quaternion::Identity());
@@ -126,7 +127,8 @@ TEST_F(DrawList, DrawsTheDrawOnlyPoseWhereThereIsOne) {
 
 TEST_F(DrawList, CullingFollowsMovesAndMeshWriteBacks) {
   scene.AddCamera("Eye", {0, 0, -10});
-  Engine::MeshRenderer& r = scene.AddPrimitive("box", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("c", {1, 1, 1, 1}));
+  Engine::MeshRenderer& r =
+      scene.AddPrimitive("box", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("c", {1, 1, 1, 1}));
   scene.Run();
   EXPECT_EQ(Renderers(), (std::vector<std::string>{"Eye:box"}));
   device.ClearRecorded();

@@ -109,8 +109,8 @@ TEST_P(GlTextureFormat, SamplesBackWhatWasDrawnIntoIt) {
   Engine::Camera& inner = Scene().AddCamera("Inner", {0, 0, -100}, -1, {0, 0, 0, 1});
   inner.SetTargetTexture(texture);
   inner.SetCullingMask(Engine::LayerMask::Of(5));
-  Engine::MeshRenderer& source =
-      Scene().AddPrimitive("source", PrimitiveType::Quad, {0, 0, -99}, RenderScene::Unlit("grey", {c.drawn, c.drawn, c.drawn, 1}));
+  Engine::MeshRenderer& source = Scene().AddPrimitive("source", PrimitiveType::Quad, {0, 0, -99},
+                                                      RenderScene::Unlit("grey", {c.drawn, c.drawn, c.drawn, 1}));
   source.GetTransform().SetLocalScale({4, 4, 1});
   source.GetGameObject().SetLayer(5);
   Engine::Camera& eye = Scene().AddCamera("Eye", {0, 0, -1}, 0, {0, 0, 1, 1});
@@ -125,12 +125,12 @@ TEST_P(GlTextureFormat, SamplesBackWhatWasDrawnIntoIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     GlFrame, GlTextureFormat,
-    testing::Values(
-        TextureCase{"ByteColourClampsAtOne", Engine::RenderTextureFormat::ARGB32, Engine::RenderTextureReadWrite::Linear, 2, 0.25f, 64},
-        TextureCase{"HalfFloatKeepsColourPastOne", Engine::RenderTextureFormat::ARGBHalf, Engine::RenderTextureReadWrite::Linear, 2,
-                    0.25f, 128},
-        TextureCase{"SrgbGivesBackTheLinearColour", Engine::RenderTextureFormat::ARGB32, Engine::RenderTextureReadWrite::sRGB,
-                    0.5f, 1, 128}),
+    testing::Values(TextureCase{"ByteColourClampsAtOne", Engine::RenderTextureFormat::ARGB32,
+                                Engine::RenderTextureReadWrite::Linear, 2, 0.25f, 64},
+                    TextureCase{"HalfFloatKeepsColourPastOne", Engine::RenderTextureFormat::ARGBHalf,
+                                Engine::RenderTextureReadWrite::Linear, 2, 0.25f, 128},
+                    TextureCase{"SrgbGivesBackTheLinearColour", Engine::RenderTextureFormat::ARGB32,
+                                Engine::RenderTextureReadWrite::sRGB, 0.5f, 1, 128}),
     Halvorn::Testing::NameOfCase{});
 
 }  // namespace

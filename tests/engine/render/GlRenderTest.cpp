@@ -23,7 +23,8 @@ class GlRender : public GlSceneTest {};
 TEST_F(GlRender, ARedCubeInTheCentreOverTheClearColour) {
   Engine::Camera& eye = Scene().AddCamera("Eye", {0, 0, -5}, 0, {0, 0, 1, 1});
   eye.SetCullingMask(~Engine::LayerMask::Of(17));
-  Engine::MeshRenderer& cube = Scene().AddPrimitive("cube", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("red", {1, 0, 0, 1}));
+  Engine::MeshRenderer& cube =
+      Scene().AddPrimitive("cube", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("red", {1, 0, 0, 1}));
   // A deeper camera draws over the first, showing only layer 17.
   Engine::Camera& top = Scene().AddCamera("Top", {0, 0, -5}, 1);
   top.SetClearFlags(Engine::CameraClearFlags::Depth);
@@ -65,8 +66,8 @@ TEST_F(GlRender, QuadsGetDarkerInLinearFog) {
   Vector3 points[4];
   for (int i = 0; i < 4; ++i) {
     points[i] = eye.ViewportToWorldPoint({0.2f + 0.2f * static_cast<float>(i), 0.5f, depths[i]});
-    Engine::MeshRenderer& quad =
-        Scene().AddPrimitive("quad" + std::to_string(i), PrimitiveType::Quad, points[i], RenderScene::Unlit("white", {1, 1, 1, 1}));
+    Engine::MeshRenderer& quad = Scene().AddPrimitive("quad" + std::to_string(i), PrimitiveType::Quad, points[i],
+                                                      RenderScene::Unlit("white", {1, 1, 1, 1}));
     quad.GetTransform().SetLocalScale(Vector3::One() * depths[i] * 0.1f);
   }
   Draw();

@@ -83,8 +83,8 @@ class GlSceneTest : public ::testing::Test {
   // A pixel of the last frame; y counts from the bottom, as screen points do.
   Pixel At(int x, int y) const { return At(pixels_, window_->DrawableWidth(), window_->DrawableHeight(), x, y); }
   static Pixel At(const std::vector<std::uint8_t>& rgba, int width, int height, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
   }
 

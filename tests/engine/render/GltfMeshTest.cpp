@@ -24,8 +24,8 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
-                            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const std::uint32_t n =
+        (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
     out += table[(n >> 18) & 63];
     out += table[(n >> 12) & 63];
     out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
@@ -42,7 +42,8 @@ std::string Triangle(const std::array<float, 9>& positions, std::array<std::uint
   std::memcpy(buffer.data() + 36, indices.data(), 6);
   const std::string source = uri.empty() ? "data:application/octet-stream;base64," + Base64(buffer) : uri;
   return R"({"asset": {"version": "2.0"},
-    "buffers": [{"byteLength": 44, "uri": ")" + source + R"("}],
+    "buffers": [{"byteLength": 44, "uri": ")" +
+         source + R"("}],
     "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
     "accessors": [
       {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 1]},
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "triangle index 7 is past the 3 vertices"},
                     BrokenGltf{"NonFinitePosition", Triangle({0, 0, 0, NAN, 0, 0, 0, 1, 0}, {0, 1, 2}),
                                "vertex 1 is not a finite position"},
-                    BrokenGltf{"BufferInAnotherFile", Triangle({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, "../../etc/passwd"),
+                    BrokenGltf{"BufferInAnotherFile",
+                               Triangle({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, "../../etc/passwd"),
                                "is in another file, which is not read"},
                     BrokenGltf{"NotGltf", "{\"asset\": 3", "not a valid mesh"},
                     BrokenGltf{"NoMesh", R"({"asset": {"version": "2.0"}})", "the file has no mesh"}),

@@ -95,37 +95,51 @@ TEST_P(MeshRefuses, WritesThatDoNotFitAndKeepsTheMesh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mesh, MeshRefuses,
-    testing::Values(
-        BadWrite{"FewerVerticesThanItsNormals", [](Mesh& m) { return m.SetVertices({{0, 0, 0}, {1, 1, 1}}); },
-                 "2 vertices given for a mesh of 4"},
-        BadWrite{"MoreVerticesThanItsNormals",
-                 [](Mesh& m) { return m.SetVertices(std::vector<Vector3>(5)); }, "5 vertices given"},
-        BadWrite{"NonFinitePosition",
-                 [](Mesh& m) {
-                   return m.SetVertices({{0, 0, 0}, {0, NAN, 0}, {1, 0, 0}, {1, 1, 0}});
-                 },
-                 "vertex 1 is not a finite position"},
-        BadWrite{"InfinitePosition",
-                 [](Mesh& m) {
-                   return m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {INFINITY, 1, 0}});
-                 },
-                 "vertex 3 is not a finite position"},
-        BadWrite{"NormalsOfAnotherLength", [](Mesh& m) { return m.SetNormals(std::vector<Vector3>(3)); },
-                 "3 normals given for 4 vertices"},
-        BadWrite{"TextureCoordinatesOfAnotherLength", [](Mesh& m) { return m.SetUv(std::vector<Vector2>(6)); },
-                 "6 texture coordinates given for 4 vertices"},
-        BadWrite{"ColoursOfAnotherLength", [](Mesh& m) { return m.SetColors(std::vector<Color>(1)); },
-                 "1 colours given"},
-        BadWrite{"NonFiniteNormal",
-                 [](Mesh& m) { return m.SetNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, NAN}}); },
-                 "normals 3 is not finite"},
-        BadWrite{"TriangleIndexPastTheVertices", [](Mesh& m) { return m.SetTriangles({0, 1, 4}); },
-                 "triangle index 4 is past the 4 vertices"},
-        BadWrite{"TrianglesNotWhole", [](Mesh& m) { return m.SetTriangles({0, 1, 2, 3}); },
-                 "4 triangle indices are not whole triangles"},
-        BadWrite{"TrianglesOfAMissingSubMesh", [](Mesh& m) { return m.SetTriangles({0, 1, 2}, 1); },
-                 "sub-mesh 1 does not exist"},
-        BadWrite{"NegativeSubMeshCount", [](Mesh& m) { return m.SetSubMeshCount(-1); }, "is negative"}),
+    testing::Values(BadWrite{"FewerVerticesThanItsNormals",
+                             [](Mesh& m) {
+                               return m.SetVertices({{0, 0, 0}, {1, 1, 1}});
+                             },
+                             "2 vertices given for a mesh of 4"},
+                    BadWrite{"MoreVerticesThanItsNormals",
+                             [](Mesh& m) { return m.SetVertices(std::vector<Vector3>(5)); }, "5 vertices given"},
+                    BadWrite{"NonFinitePosition",
+                             [](Mesh& m) {
+                               return m.SetVertices({{0, 0, 0}, {0, NAN, 0}, {1, 0, 0}, {1, 1, 0}});
+                             },
+                             "vertex 1 is not a finite position"},
+                    BadWrite{"InfinitePosition",
+                             [](Mesh& m) {
+                               return m.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {INFINITY, 1, 0}});
+                             },
+                             "vertex 3 is not a finite position"},
+                    BadWrite{"NormalsOfAnotherLength", [](Mesh& m) { return m.SetNormals(std::vector<Vector3>(3)); },
+                             "3 normals given for 4 vertices"},
+                    BadWrite{"TextureCoordinatesOfAnotherLength",
+                             [](Mesh& m) { return m.SetUv(std::vector<Vector2>(6)); },
+                             "6 texture coordinates given for 4 vertices"},
+                    BadWrite{"ColoursOfAnotherLength", [](Mesh& m) { return m.SetColors(std::vector<Color>(1)); },
+                             "1 colours given"},
+                    BadWrite{"NonFiniteNormal",
+                             [](Mesh& m) {
+                               return m.SetNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, NAN}});
+                             },
+                             "normals 3 is not finite"},
+                    BadWrite{"TriangleIndexPastTheVertices",
+                             [](Mesh& m) {
+                               return m.SetTriangles({0, 1, 4});
+                             },
+                             "triangle index 4 is past the 4 vertices"},
+                    BadWrite{"TrianglesNotWhole",
+                             [](Mesh& m) {
+                               return m.SetTriangles({0, 1, 2, 3});
+                             },
+                             "4 triangle indices are not whole triangles"},
+                    BadWrite{"TrianglesOfAMissingSubMesh",
+                             [](Mesh& m) {
+                               return m.SetTriangles({0, 1, 2}, 1);
+                             },
+                             "sub-mesh 1 does not exist"},
+                    BadWrite{"NegativeSubMeshCount", [](Mesh& m) { return m.SetSubMeshCount(-1); }, "is negative"}),
     Halvorn::Testing::NameOfCase{});
 
 TEST(Mesh, VerticesAloneMayChangeCountWhileTrianglesStayInRange) {
@@ -175,8 +189,8 @@ TEST_P(Primitive, HasItsSizeAndOutwardFacingTriangles) {
   const auto& v = mesh->Vertices();
   for (std::size_t i = 0; i < triangles.size(); i += 3) {
     const Vector3 face = Vector3::Cross(v[triangles[i + 1]] - v[triangles[i]], v[triangles[i + 2]] - v[triangles[i]]);
-    const Vector3 corners = mesh->Normals()[triangles[i]] + mesh->Normals()[triangles[i + 1]] +
-                            mesh->Normals()[triangles[i + 2]];
+    const Vector3 corners =
+        mesh->Normals()[triangles[i]] + mesh->Normals()[triangles[i + 1]] + mesh->Normals()[triangles[i + 2]];
     ASSERT_GT(Vector3::Dot(face, corners), 0.0f) << "triangle " << i / 3;
   }
 }

@@ -40,7 +40,8 @@ class RenderKinds : public testing::Test {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const bool top = y == 0;
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(top ? 255 : 0), 0, static_cast<std::uint8_t>(top ? 0 : 255), 255});
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(top ? 255 : 0), 0, static_cast<std::uint8_t>(top ? 0 : 255), 255});
       }
     const auto path = folder.Write(relative, "");
     std::string error;
@@ -114,19 +115,25 @@ TEST_P(BrokenRenderFile, IsAnErrorNamingTheFileAndTheRestLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     RenderKinds, BrokenRenderFile,
-    testing::Values(
-        BrokenFile{"UndecodableImage", "Textures/Bad.png", "not a picture", "texture", "is not a valid image"},
-        BrokenFile{"ImagePastTheDeviceLimit", "Textures/Huge.png", "PNG:65:2", "texture", "65x2 pixels is outside what the device takes"},
-        BrokenFile{"UnknownShader", "Materials/Bad.mat.json", R"({"shader": "Toon/Outline"})", "material", "unknown shader 'Toon/Outline'"},
-        BrokenFile{"NoShader", "Materials/Bad.mat.json", R"({"color": {"r": 1, "g": 1, "b": 1}})", "material", "needs a \"shader\""},
-        BrokenFile{"UnknownKey", "Materials/Bad.mat.json", R"({"shader": "Unlit", "glow": 3})", "material", "unknown key \"glow\""},
-        BrokenFile{"ColourNotFinite", "Materials/Bad.mat.json", R"({"shader": "Unlit", "color": {"r": "red", "g": 0, "b": 0}})",
-                   "material", "\"r\" must be a finite number"},
-        BrokenFile{"MissingTexture", "Materials/Bad.mat.json", R"({"shader": "Unlit", "mainTexture": "Textures/Nowhere"})",
-                   "material", "its main texture does not load: there is no texture 'Textures/Nowhere'"},
-        BrokenFile{"QueueOutOfRange", "Materials/Bad.mat.json", R"({"shader": "Unlit", "renderQueue": -4})", "material",
-                   "\"renderQueue\" must be a whole number"},
-        BrokenFile{"NotJson", "Materials/Bad.mat.json", "{shader: Unlit", "material", "line 1"}),
+    testing::Values(BrokenFile{"UndecodableImage", "Textures/Bad.png", "not a picture", "texture",
+                               "is not a valid image"},
+                    BrokenFile{"ImagePastTheDeviceLimit", "Textures/Huge.png", "PNG:65:2", "texture",
+                               "65x2 pixels is outside what the device takes"},
+                    BrokenFile{"UnknownShader", "Materials/Bad.mat.json", R"({"shader": "Toon/Outline"})", "material",
+                               "unknown shader 'Toon/Outline'"},
+                    BrokenFile{"NoShader", "Materials/Bad.mat.json", R"({"color": {"r": 1, "g": 1, "b": 1}})",
+                               "material", "needs a \"shader\""},
+                    BrokenFile{"UnknownKey", "Materials/Bad.mat.json", R"({"shader": "Unlit", "glow": 3})", "material",
+                               "unknown key \"glow\""},
+                    BrokenFile{"ColourNotFinite", "Materials/Bad.mat.json",
+                               R"({"shader": "Unlit", "color": {"r": "red", "g": 0, "b": 0}})", "material",
+                               "\"r\" must be a finite number"},
+                    BrokenFile{"MissingTexture", "Materials/Bad.mat.json",
+                               R"({"shader": "Unlit", "mainTexture": "Textures/Nowhere"})", "material",
+                               "its main texture does not load: there is no texture 'Textures/Nowhere'"},
+                    BrokenFile{"QueueOutOfRange", "Materials/Bad.mat.json", R"({"shader": "Unlit", "renderQueue": -4})",
+                               "material", "\"renderQueue\" must be a whole number"},
+                    BrokenFile{"NotJson", "Materials/Bad.mat.json", "{shader: Unlit", "material", "line 1"}),
     Halvorn::Testing::NameOfCase{});
 
 }  // namespace

@@ -51,8 +51,8 @@ class RenderScene {
     return material;
   }
 
-  Engine::MeshRenderer& AddPrimitive(const std::string& name, Engine::PrimitiveType type, const Engine::Vector3& position,
-                                     std::shared_ptr<Engine::Material> material) {
+  Engine::MeshRenderer& AddPrimitive(const std::string& name, Engine::PrimitiveType type,
+                                     const Engine::Vector3& position, std::shared_ptr<Engine::Material> material) {
     Engine::GameObject& object = Engine::GameObject::Create(name);
     object.GetTransform().SetPosition(position);
     object.AddComponent<Engine::MeshFilter>().SetSharedMesh(Engine::CreatePrimitiveMesh(type));

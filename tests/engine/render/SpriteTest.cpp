@@ -107,26 +107,32 @@ TEST_P(BrokenSpriteSheet, IsAnErrorNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     SpriteKinds, BrokenSpriteSheet,
     testing::Values(
-        BrokenSheet{"RectPastTheTexture",
-                    R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 40, "y": 0, "width": 32, "height": 8}}]})",
-                    "is not an area inside its 64x32 texture"},
-        BrokenSheet{"RectWithoutArea",
-                    R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 0, "height": 8}}]})",
-                    "is not an area inside"},
-        BrokenSheet{"RepeatedName",
-                    R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}},
+        BrokenSheet{
+            "RectPastTheTexture",
+            R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 40, "y": 0, "width": 32, "height": 8}}]})",
+            "is not an area inside its 64x32 texture"},
+        BrokenSheet{
+            "RectWithoutArea",
+            R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 0, "height": 8}}]})",
+            "is not an area inside"},
+        BrokenSheet{
+            "RepeatedName",
+            R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}},
                        {"name": "a", "rect": {"x": 8, "y": 0, "width": 8, "height": 8}}]})",
-                    "a second sprite named 'a'"},
-        BrokenSheet{"NegativeBorder",
-                    R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8},
+            "a second sprite named 'a'"},
+        BrokenSheet{
+            "NegativeBorder",
+            R"({"texture": "Textures/Buttons", "sprites": [{"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8},
                        "border": {"left": -1}}]})",
-                    "borders must be finite and not negative"},
+            "borders must be finite and not negative"},
         BrokenSheet{"ZeroPixelsPerUnit", R"({"texture": "Textures/Buttons", "pixelsPerUnit": 0, "sprites": [
                        {"name": "a", "rect": {"x": 0, "y": 0, "width": 8, "height": 8}}]})",
                     "pixels per unit must be a finite number above 0"},
         BrokenSheet{"MissingTexture", R"({"texture": "Textures/Nowhere", "sprites": []})", "its texture does not load"},
-        BrokenSheet{"NoRect", R"({"texture": "Textures/Buttons", "sprites": [{"name": "a"}]})", "sprite 'a' needs a \"rect\""},
-        BrokenSheet{"UnknownKey", R"({"texture": "Textures/Buttons", "sprites": [], "atlas": true})", "unknown key \"atlas\""},
+        BrokenSheet{"NoRect", R"({"texture": "Textures/Buttons", "sprites": [{"name": "a"}]})",
+                    "sprite 'a' needs a \"rect\""},
+        BrokenSheet{"UnknownKey", R"({"texture": "Textures/Buttons", "sprites": [], "atlas": true})",
+                    "unknown key \"atlas\""},
         BrokenSheet{"NotJson", "[1, 2", "line 1"}),
     Halvorn::Testing::NameOfCase{});
 

@@ -24,7 +24,8 @@ struct Note {
 // A bundle held in memory, entries in the order given.
 class MemoryBundle final : public AssetBundle {
  public:
-  static std::shared_ptr<MemoryBundle> Open(std::string name, std::vector<std::pair<std::string, std::string>> entries) {
+  static std::shared_ptr<MemoryBundle> Open(std::string name,
+                                            std::vector<std::pair<std::string, std::string>> entries) {
     auto bundle = std::shared_ptr<MemoryBundle>(new MemoryBundle(std::move(name), std::move(entries)));
     Register(bundle);
     return bundle;
@@ -96,7 +97,8 @@ TEST_F(Bundles, UnloadLeavesTheLoadedBundlesAndCanNotifyWhatItMade) {
   EXPECT_TRUE(diagnostics.Contains("'Cars/empty.txt' is left out"));
   std::shared_ptr<Note> held = bundle->Load<Note>("red");
   std::vector<const void*> notified;
-  auto connection = bundle->UnloadedObject.Connect([&](const std::shared_ptr<void>& o) { notified.push_back(o.get()); });
+  auto connection =
+      bundle->UnloadedObject.Connect([&](const std::shared_ptr<void>& o) { notified.push_back(o.get()); });
 
   bundle->Unload(true);
   EXPECT_FALSE(bundle->IsLoaded());

@@ -43,9 +43,13 @@ class DataAssets : public testing::Test {
         .Base<Engine::DataAsset>()
         .Field("topSpeed", &CarConfig::topSpeed)
         .Field("upgrade", &CarConfig::upgrade);
-    Engine::Types::Register<FastCarConfig>("Test.FastCarConfig").Base<CarConfig>().Field("boost", &FastCarConfig::boost);
+    Engine::Types::Register<FastCarConfig>("Test.FastCarConfig")
+        .Base<CarConfig>()
+        .Field("boost", &FastCarConfig::boost);
     Engine::RegisterDataAsset<FastCarConfig>();
-    Engine::Types::Register<LevelConfig>("Test.LevelConfig").Base<Engine::DataAsset>().Field("stages", &LevelConfig::stages);
+    Engine::Types::Register<LevelConfig>("Test.LevelConfig")
+        .Base<Engine::DataAsset>()
+        .Field("stages", &LevelConfig::stages);
     Engine::RegisterDataAsset<LevelConfig>();
     CarConfig::loaded = CarConfig::unloaded = 0;
   }

@@ -27,8 +27,10 @@ Bytes Encoded(bool jpeg) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {std::uint8_t(x * 60), std::uint8_t(y * 80), 200, 255});
   Bytes out;
-  if (jpeg) stbi_write_jpg_to_func(&Append, &out, 4, 3, 4, pixels.data(), 100);
-  else stbi_write_png_to_func(&Append, &out, 4, 3, 4, pixels.data(), 4 * 4);
+  if (jpeg)
+    stbi_write_jpg_to_func(&Append, &out, 4, 3, 4, pixels.data(), 100);
+  else
+    stbi_write_png_to_func(&Append, &out, 4, 3, 4, pixels.data(), 4 * 4);
   return out;
 }
 

@@ -27,7 +27,8 @@ class ResourceLoading : public testing::Test {
     Resources::Reset();
     Engine::RegisterImageDataKind();
     Resources::RegisterKind<Note>({"note", {".json", ".txt"}, [](const Engine::ResourceFile& file, std::string&) {
-                                     return std::make_shared<Note>(Note{std::string(file.bytes.begin(), file.bytes.end())});
+                                     return std::make_shared<Note>(
+                                         Note{std::string(file.bytes.begin(), file.bytes.end())});
                                    }});
     Resources::SetContentFolder(Engine::ContentFolder(folder.Path()));
   }
@@ -77,10 +78,12 @@ TEST_F(ResourceLoading, FailuresNameTheFileAndTheReason) {
     const char* message;
   };
   const Case cases[] = {
-      {"missing", [](std::string& e) { return !!Resources::Load<ImageData>("Cars/Gone", e); }, "there is no image 'Cars/Gone'"},
+      {"missing", [](std::string& e) { return !!Resources::Load<ImageData>("Cars/Gone", e); },
+       "there is no image 'Cars/Gone'"},
       {"undecodable", [](std::string& e) { return !!Resources::Load<ImageData>("Cars/Broken", e); },
        "'Cars/Broken.png' is not a valid image: not a PNG or JPEG image"},
-      {"otherKindOnly", [](std::string& e) { return !!Resources::Load<ImageData>("Notes/Only", e); }, "there is no image"},
+      {"otherKindOnly", [](std::string& e) { return !!Resources::Load<ImageData>("Notes/Only", e); },
+       "there is no image"},
       {"outsideTheFolder", [](std::string& e) { return !!Resources::Load<Note>("../secret", e); }, "there is no note"},
       {"unregisteredKind", [](std::string& e) { return !!Resources::Load<int>("Notes/Only", e); }, "no resource kind"},
   };

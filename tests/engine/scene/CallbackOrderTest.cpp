@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/MainLoop.h"
@@ -64,8 +64,8 @@ TEST_P(CallbackOrder, FollowsEngineOrder) {
   EXPECT_EQ(h.log, GetParam().expected);
 }
 
-const Log kFrameABC = {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update",
-                       "B.Update",      "C.Update",      "A.LateUpdate",  "B.LateUpdate", "C.LateUpdate"};
+const Log kFrameABC = {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update",    "B.Update",
+                       "C.Update",      "A.LateUpdate",  "B.LateUpdate",  "C.LateUpdate"};
 
 Log Concat(std::initializer_list<Log> parts) {
   Log all;
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     h.log.clear();
                     Frame(h.scenes, 0);
                   },
-                  {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
-                   "B.LateUpdate", "C.LateUpdate"}},
+                  {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                   "C.LateUpdate"}},
         OrderCase{"DeactivatingMiddleDisablesItsSubtree",
                   [](Hierarchy& h) {
                     h.Settle();
@@ -146,10 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Frame(h.scenes);
                     Frame(h.scenes, 0);
                   },
-                  {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update", "B.Update", "D.Awake",
-                   "D.OnEnable", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "D.Start", "A.Update",
-                   "B.Update", "C.Update", "D.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate",
-                   "D.LateUpdate"}},
+                  {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "A.Update",     "B.Update",
+                   "D.Awake",       "D.OnEnable",    "C.Update",      "A.LateUpdate", "B.LateUpdate",
+                   "C.LateUpdate",  "D.Start",       "A.Update",      "B.Update",     "C.Update",
+                   "D.Update",      "A.LateUpdate",  "B.LateUpdate",  "C.LateUpdate", "D.LateUpdate"}},
         OrderCase{"DestroyInAwakeSkipsEnableAndStart",
                   [](Hierarchy& h) {
                     h.b->on["Awake"] = [](Recorder& self) { Object::Destroy(self.GetGameObject()); };
@@ -185,17 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A.Pause", "A.Resume", "A.Quit"}}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
-
 // --- Engine systems' slots among the callbacks, driven by the headless main loop.
 
 using Engine::FrameSlot;
 
 const std::pair<FrameSlot, const char*> kSlots[] = {
-    {FrameSlot::Simulation, "Simulation"},         {FrameSlot::Motion, "Motion"},
-    {FrameSlot::Interpolation, "Interpolation"},   {FrameSlot::Particles, "Particles"},
-    {FrameSlot::LayoutGroups, "LayoutGroups"},     {FrameSlot::RectTransforms, "RectTransforms"},
-    {FrameSlot::CanvasBatching, "CanvasBatching"}, {FrameSlot::TextureUploads, "TextureUploads"},
-    {FrameSlot::Audio, "Audio"},                   {FrameSlot::Render, "Render"},
+    {FrameSlot::Simulation, "Simulation"},
+    {FrameSlot::Motion, "Motion"},
+    {FrameSlot::Interpolation, "Interpolation"},
+    {FrameSlot::Particles, "Particles"},
+    {FrameSlot::LayoutGroups, "LayoutGroups"},
+    {FrameSlot::RectTransforms, "RectTransforms"},
+    {FrameSlot::CanvasBatching, "CanvasBatching"},
+    {FrameSlot::TextureUploads, "TextureUploads"},
+    {FrameSlot::Audio, "Audio"},
+    {FrameSlot::Render, "Render"},
 };
 
 // An engine system at every slot: logs "slot.<name>"; at Render it also logs the recorders its
@@ -288,13 +292,18 @@ const Log kDestroyedByRender = {"B.OnDisable", "B.OnDestroy"};
 
 INSTANTIATE_TEST_SUITE_P(
     Deltas, FrameSlotOrder,
-    testing::Values(SlotCase{"NoFixedStep", 0.01, Concat({kFrameRest, kDestroyedByRender})},
-                    SlotCase{"OneFixedStep", 0.02,
-                             Concat({kFixedStep, {"routine.AfterFixedStep"}, kFrameRest, {"routine.EndOfFrame"},
-                                     kDestroyedByRender})},
-                    SlotCase{"SeveralFixedSteps", 0.05,
-                             Concat({kFixedStep, {"routine.AfterFixedStep"}, kFixedStep, kFrameRest,
-                                     {"routine.EndOfFrame"}, kDestroyedByRender})}),
+    testing::Values(
+        SlotCase{"NoFixedStep", 0.01, Concat({kFrameRest, kDestroyedByRender})},
+        SlotCase{
+            "OneFixedStep", 0.02,
+            Concat({kFixedStep, {"routine.AfterFixedStep"}, kFrameRest, {"routine.EndOfFrame"}, kDestroyedByRender})},
+        SlotCase{"SeveralFixedSteps", 0.05,
+                 Concat({kFixedStep,
+                         {"routine.AfterFixedStep"},
+                         kFixedStep,
+                         kFrameRest,
+                         {"routine.EndOfFrame"},
+                         kDestroyedByRender})}),
     [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameSlots, ObjectDeactivatedOrDestroyedInUpdateIsNotDrawnThatFrame) {

@@ -210,8 +210,6 @@ TEST_F(Objects, OnlyComponentsWithAFrameCallbackAreVisited) {
   EXPECT_EQ(scenes.GetLifecycle().ListedCount(Engine::FramePhase::Update), 0u);
 }
 
-TEST(SceneSystem, StaticHelpersNeedALiveSceneSystem) {
-  EXPECT_THROW(GameObject::Create("orphan"), std::logic_error);
-}
+TEST(SceneSystem, StaticHelpersNeedALiveSceneSystem) { EXPECT_THROW(GameObject::Create("orphan"), std::logic_error); }
 
 }  // namespace

@@ -75,8 +75,10 @@ TEST_F(Routines, StepsRunAtTheFramePointsTheyWaitFor) {
 
 TEST_F(Routines, TimedWaitsFollowGameOrRealTime) {
   auto wait = [](Host& h, bool realtime) -> Routine {
-    if (realtime) co_yield Engine::WaitForSecondsRealtime{0.085f};
-    else co_yield Engine::WaitForSeconds{0.085f};
+    if (realtime)
+      co_yield Engine::WaitForSecondsRealtime{0.085f};
+    else
+      co_yield Engine::WaitForSeconds{0.085f};
     h.Note(realtime ? "real" : "game");
   };
   loop.RunFrames(1);

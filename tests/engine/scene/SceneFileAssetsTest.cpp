@@ -41,7 +41,8 @@ class SceneFileAssets : public testing::Test {
   void SetUp() override {
     Engine::Resources::Reset();
     Engine::Resources::RegisterKind<Note>({"note", {".txt"}, [](const Engine::ResourceFile& f, std::string&) {
-                                             return std::make_shared<Note>(Note{std::string(f.bytes.begin(), f.bytes.end())});
+                                             return std::make_shared<Note>(
+                                                 Note{std::string(f.bytes.begin(), f.bytes.end())});
                                            }});
     Engine::Resources::SetContentFolder(Engine::ContentFolder(folder.Path()));
     Engine::RegisterSceneTypes();
@@ -52,14 +53,16 @@ class SceneFileAssets : public testing::Test {
         .Field("decal", &Sticker::decal)
         .Field("mass", &Sticker::mass);
     folder.Write("Notes/Red.txt", "red");
-    source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Text", text, error); });
+    source->Add("Text",
+                [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Text", text, error); });
     scenes.SetSceneSource(source);
   }
   void TearDown() override { Engine::Resources::Reset(); }
 
   bool Load(const std::string& fields) {
     text = R"({"format": "scene", "version": 1, "objects": [{"name": "Car", "components": [
-             {"type": "Test.Sticker", "fields": )" + fields + "}]}]}";
+             {"type": "Test.Sticker", "fields": )" +
+           fields + "}]}]}";
     return scenes.LoadScene("Text");
   }
 
@@ -96,11 +99,13 @@ TEST_F(SceneFileAssets, ABrokenReferenceOrAnInvalidComponentFailsTheLoadAndKeeps
     std::vector<std::string> messageParts;
   };
   const Case cases[] = {
-      {"missingResource", R"({"body": "Notes/Gone"})",
+      {"missingResource",
+       R"({"body": "Notes/Gone"})",
        {"Scenes/Text: object 'Car'", "field 'body'", "there is no note 'Notes/Gone'"}},
       {"notAPath", R"({"body": 3})", {"field 'body' takes a resource path"}},
       {"pathMissing", R"({"body": {"optional": true}})", {"needs a \"path\" string"}},
-      {"invalidMass", R"({"body": "Notes/Red", "mass": -2})",
+      {"invalidMass",
+       R"({"body": "Notes/Red", "mass": -2})",
        {"Scenes/Text: object 'Car'", "component 'Test.Sticker'", "field 'mass' must be a number above 0"}},
   };
   for (const Case& c : cases) {

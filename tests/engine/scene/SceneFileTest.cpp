@@ -35,7 +35,8 @@ class SceneFiles : public testing::Test {
     Engine::Layers::SetName(5, "Water");
     prefabs["Prefabs/Car"] = kPrefabCar;
     prefabs["Prefabs/Loop"] = R"({"format": "prefab", "version": 1, "root": {"prefab": "Prefabs/Loop"}})";
-    source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Text", text, error); });
+    source->Add("Text",
+                [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Text", text, error); });
     scenes.SetSceneSource(source);
   }
 
@@ -202,7 +203,8 @@ TEST_F(SceneFiles, MalformedFilesFailCleanly) {
   };
   const std::string walker = R"({"type": "Test.Walker"})";
   const Case cases[] = {
-      {"{\"format\": \"scene\", \"version\": 1, \"objects\": [\n  {\"name\": }]}", {"Scenes/Text", "line 2, column 12"}},
+      {"{\"format\": \"scene\", \"version\": 1, \"objects\": [\n  {\"name\": }]}",
+       {"Scenes/Text", "line 2, column 12"}},
       {Scene(R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Test.Nope"}]}]})"),
        {"Scenes/Text: object 'A/B'", "unknown component type 'Test.Nope'"}},
       {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"sped": 1}}]})"),

@@ -72,8 +72,10 @@ inline void RegisterTypes() {
       .Method("Open", &Walker::Open)
       .Method("Say", &Walker::Say)
       .Method("Greet", &Walker::Greet);
-  Engine::RegisterComponent<Sign>("Test.Sign").Base<Engine::Component>().Field("text", &Sign::text).FormerName(
-      "Test.OldSign");
+  Engine::RegisterComponent<Sign>("Test.Sign")
+      .Base<Engine::Component>()
+      .Field("text", &Sign::text)
+      .FormerName("Test.OldSign");
 }
 
 }  // namespace SceneFileTest

@@ -142,8 +142,8 @@ TEST_F(SceneLoading, UnloadDestroysTheScenesObjectsButNotTheLastScene) {
   Frame(scenes, 0);
   EXPECT_TRUE(op->Succeeded());
   EXPECT_FALSE(two.IsLoaded());
-  EXPECT_EQ(log, (Log{"one.Update", "two.Update", "one.LateUpdate", "two.LateUpdate", "two.OnDisable",
-                      "two.OnDestroy", "one.Update", "one.LateUpdate"}));
+  EXPECT_EQ(log, (Log{"one.Update", "two.Update", "one.LateUpdate", "two.LateUpdate", "two.OnDisable", "two.OnDestroy",
+                      "one.Update", "one.LateUpdate"}));
   EXPECT_FALSE(scenes.UnloadScene(scenes.GetSceneByName("One")));
   EXPECT_EQ(scenes.SceneCount(), 1);
 }

@@ -120,7 +120,6 @@ TEST_F(Transforms, LookAtAndRotateAround) {
   EXPECT_EQ(t.Position(), (Vector3{-1, 0, -1}));
 }
 
-
 // --- Change stamps, hierarchy notices and the world cache.
 
 // Logs the hierarchy notices its object gets.
@@ -210,41 +209,69 @@ TEST_P(TransformChanges, BumpStampsRaiseNoticesAndKeepWorldValuesExact) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TransformChanges,
     testing::Values(
-        ChangeCase{"RootPositionMovesItsSubtree", [](Tree& t) { t.t["root"]->SetPosition({0, 0, 9}); },
-                   {"root"}, {"root", "a", "b"}, {}},
-        ChangeCase{"LocalRotationOfTheMiddle", [](Tree& t) { t.t["a"]->SetLocalRotation(Quaternion::Euler(0, 0, 90)); },
-                   {"a"}, {"a", "b"}, {}},
-        ChangeCase{"WorldScaleOfALeaf", [](Tree& t) { t.t["b"]->SetLossyScale({4, 4, 4}); }, {"b"}, {"b"}, {}},
-        ChangeCase{"ReparentKeepingWorldPose", [](Tree& t) { t.t["a"]->SetParent(t.t["r2"]); }, {"a"}, {"a", "b"},
+        ChangeCase{"RootPositionMovesItsSubtree",
+                   [](Tree& t) {
+                     t.t["root"]->SetPosition({0, 0, 9});
+                   },
+                   {"root"},
+                   {"root", "a", "b"},
+                   {}},
+        ChangeCase{"LocalRotationOfTheMiddle",
+                   [](Tree& t) { t.t["a"]->SetLocalRotation(Quaternion::Euler(0, 0, 90)); },
+                   {"a"},
+                   {"a", "b"},
+                   {}},
+        ChangeCase{"WorldScaleOfALeaf",
+                   [](Tree& t) {
+                     t.t["b"]->SetLossyScale({4, 4, 4});
+                   },
+                   {"b"},
+                   {"b"},
+                   {}},
+        ChangeCase{"ReparentKeepingWorldPose",
+                   [](Tree& t) { t.t["a"]->SetParent(t.t["r2"]); },
+                   {"a"},
+                   {"a", "b"},
                    {"a.Parent", "b.Parent", "root.Children", "r2.Children"}},
-        ChangeCase{"ReparentKeepingLocalPose", [](Tree& t) { t.t["b"]->SetParent(t.t["c"], false); }, {"b"}, {"b"},
+        ChangeCase{"ReparentKeepingLocalPose",
+                   [](Tree& t) { t.t["b"]->SetParent(t.t["c"], false); },
+                   {"b"},
+                   {"b"},
                    {"b.Parent", "a.Children", "c.Children"}},
-        ChangeCase{"ToTheRoot", [](Tree& t) { t.t["b"]->SetParent(nullptr); }, {"b"}, {"b"},
-                   {"b.Parent", "a.Children"}},
+        ChangeCase{
+            "ToTheRoot", [](Tree& t) { t.t["b"]->SetParent(nullptr); }, {"b"}, {"b"}, {"b.Parent", "a.Children"}},
         ChangeCase{"SiblingMove",
                    [](Tree& t) {
                      t.t["c"]->SetParent(t.t["root"], false);
                      t.log.clear();
                      t.t["c"]->SetAsFirstSibling();
                    },
-                   {"c"}, {"c"}, {"c.Sibling", "root.Children"}},
+                   {"c"},
+                   {"c"},
+                   {"c.Sibling", "root.Children"}},
         ChangeCase{"SiblingMoveToItsOwnPlaceIsNoChange", [](Tree& t) { t.t["c"]->SetSiblingIndex(0); }, {}, {}, {}},
         ChangeCase{"RefusedReparentChangesNothing",
                    [](Tree& t) {
                      Halvorn::Testing::CapturedDiagnostics quiet;
                      t.t["root"]->SetParent(t.t["b"]);
                    },
-                   {}, {}, {}},
+                   {},
+                   {},
+                   {}},
         ChangeCase{"ChildCreatedUnderAParent",
                    [](Tree& t) { Engine::Object::Instantiate(t.t["c"]->GetGameObject(), t.t["a"]); },
-                   {}, {}, {"a.Children"}},
+                   {},
+                   {},
+                   {"a.Children"}},
         ChangeCase{"DestroyedChildLeavesItsParent",
                    [](Tree& t) {
                      Engine::Object::Destroy(t.t["c"]->GetGameObject());
                      t.scenes.EndOfFrame();
                      t.t.erase("c");
                    },
-                   {}, {}, {"r2.Children"}}),
+                   {},
+                   {},
+                   {"r2.Children"}}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Transforms, AZeroScaleAxisKeepsInversesAndPointsFinite) {

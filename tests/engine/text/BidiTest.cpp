@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Hebrew alef bet reversed; the bracket mirrors as the run turns round.
                       LineCase{"HebrewWithBracketMirrored", "\xD7\x90(\xD7\x91", "\xD7\x91)\xD7\x90"},
                       // Invalid bytes come out as U+FFFD, a neutral, so the line stays as it was.
-                      LineCase{"InvalidUtf8Replaced", "a\xFF" "b", "a\xEF\xBF\xBD" "b"}),
+                      LineCase{"InvalidUtf8Replaced",
+                               "a\xFF"
+                               "b",
+                               "a\xEF\xBF\xBD"
+                               "b"}),
     Halvorn::Testing::NameOfCase{});
 
 // The conformance table of the Unicode character database: each line gives code points, the
@@ -129,8 +133,7 @@ TEST(BidiTest, UnicodeConformanceTableVisualOrder) {
   std::cout << "BidiCharacterTest: " << matched << " of " << total << " lines in the expected order (" << share
             << "%); without explicit embedding controls " << plainMatched << " of " << plainTotal << "\n";
   ::testing::Test::RecordProperty("BidiCharacterTestMatchedPercent", std::to_string(share));
-  EXPECT_EQ(plainMatched, plainTotal) << "first failures:\n"
-                                      << (plainFailures.empty() ? "" : plainFailures[0]);
+  EXPECT_EQ(plainMatched, plainTotal) << "first failures:\n" << (plainFailures.empty() ? "" : plainFailures[0]);
 }
 
 }  // namespace

@@ -63,22 +63,22 @@ TEST_P(FontAssetFileErrorTest, NamesTheFileAndTheDefaultFontServes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontAssetFileErrorTest,
-    ::testing::Values(BadCase{"NotJson", "{face", "line 1"}, BadCase{"NotAnObject", "[]", "not a JSON object"},
-                      BadCase{"NoFace", "{}", "\"face\" must be a text"},
-                      BadCase{"FaceMissing", R"({"face": "fonts/Gone"})", "its face fonts/Gone could not be loaded"},
-                      BadCase{"SizeOutOfRange", R"({"face": "fonts/DejaVuSans", "ownSize": 1e999})", "number out of range"},
-                      BadCase{"SizeTooLarge", R"({"face": "fonts/DejaVuSans", "ownSize": 5000})", "\"ownSize\""},
-                      BadCase{"SizeZero", R"({"face": "fonts/DejaVuSans", "ownSize": 0})", "\"ownSize\""},
-                      BadCase{"SpriteNegative",
-                              R"({"face": "fonts/DejaVuSans", "sprites": {"sprites": [{"x": -1}]}})", "\"x\""},
-                      BadCase{"FallbacksNotAList", R"({"face": "fonts/DejaVuSans", "fallbacks": "x"})",
-                              "\"fallbacks\""}),
+    ::testing::Values(
+        BadCase{"NotJson", "{face", "line 1"}, BadCase{"NotAnObject", "[]", "not a JSON object"},
+        BadCase{"NoFace", "{}", "\"face\" must be a text"},
+        BadCase{"FaceMissing", R"({"face": "fonts/Gone"})", "its face fonts/Gone could not be loaded"},
+        BadCase{"SizeOutOfRange", R"({"face": "fonts/DejaVuSans", "ownSize": 1e999})", "number out of range"},
+        BadCase{"SizeTooLarge", R"({"face": "fonts/DejaVuSans", "ownSize": 5000})", "\"ownSize\""},
+        BadCase{"SizeZero", R"({"face": "fonts/DejaVuSans", "ownSize": 0})", "\"ownSize\""},
+        BadCase{"SpriteNegative", R"({"face": "fonts/DejaVuSans", "sprites": {"sprites": [{"x": -1}]}})", "\"x\""},
+        BadCase{"FallbacksNotAList", R"({"face": "fonts/DejaVuSans", "fallbacks": "x"})", "\"fallbacks\""}),
     Halvorn::Testing::NameOfCase{});
 
 TEST(FontAssetFileTest, AFallbackThatFailsIsLeftOutWithAnError) {
   Halvorn::Testing::CapturedDiagnostics diagnostics;
-  const auto font = ReadFontAsset(R"({"face": "fonts/DejaVuSans", "fallbacks": ["fonts/Gone", "fonts/DroidSansFallback"]})",
-                                  "Fonts/Main.json", Load);
+  const auto font =
+      ReadFontAsset(R"({"face": "fonts/DejaVuSans", "fallbacks": ["fonts/Gone", "fonts/DroidSansFallback"]})",
+                    "Fonts/Main.json", Load);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->Fallbacks().size(), 1u);
   EXPECT_TRUE(diagnostics.Contains("Font asset Fonts/Main.json: its fallback face fonts/Gone could not be loaded"));

@@ -38,7 +38,8 @@ class FontResources : public testing::Test {
     Resources::Reset();
     Engine::RegisterFontKinds();
     Resources::RegisterKind<DataNote>({"data note", {".json"}, [](const Engine::ResourceFile& file, std::string&) {
-                                         return std::make_shared<DataNote>(DataNote{std::string(file.bytes.begin(), file.bytes.end())});
+                                         return std::make_shared<DataNote>(
+                                             DataNote{std::string(file.bytes.begin(), file.bytes.end())});
                                        }});
     Resources::SetContentFolder(Engine::ContentFolder(folder.Path()));
     folder.Write("fonts/Sans.ttf", ShippedFontBytes());

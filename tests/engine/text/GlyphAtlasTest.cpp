@@ -20,8 +20,8 @@ GlyphKey Key(char32_t c, FontStyle style = FontStyle::Normal) {
 void ExpectAtlasHolds(GlyphAtlas& atlas, const GlyphKey& key) {
   const Engine::AtlasGlyph* place = atlas.Find(key);
   ASSERT_NE(place, nullptr);
-  const auto bitmap = key.face->RenderDistanceField(key.glyph, atlas.Settings().samplingSize, atlas.Settings().spread,
-                                                    key.style);
+  const auto bitmap =
+      key.face->RenderDistanceField(key.glyph, atlas.Settings().samplingSize, atlas.Settings().spread, key.style);
   ASSERT_TRUE(bitmap.has_value());
   ASSERT_EQ(place->width, bitmap->width);
   for (int row = 0; row < place->height; ++row) {

@@ -29,7 +29,8 @@ inline std::shared_ptr<FontFace> CjkFace() {
 
 // DejaVu Sans with the CJK face as its fallback.
 inline std::shared_ptr<FontAsset> MakeFont(FontAssetSettings settings = {}) {
-  return std::make_shared<FontAsset>(LatinFace(), std::vector<std::shared_ptr<FontFace>>{CjkFace()}, std::move(settings));
+  return std::make_shared<FontAsset>(LatinFace(), std::vector<std::shared_ptr<FontFace>>{CjkFace()},
+                                     std::move(settings));
 }
 
 }  // namespace Engine::Testing

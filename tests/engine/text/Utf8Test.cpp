@@ -20,15 +20,19 @@ TEST_P(Utf8DecodeTest, DecodesWithReplacementForEachBadByte) {
   EXPECT_EQ(Engine::DecodeUtf8(GetParam().bytes), GetParam().characters);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8DecodeTest,
-    ::testing::Values(DecodeCase{"Ascii", "ab", U"ab"}, DecodeCase{"TwoThreeFourBytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", U"\u00E9\u4E2D\U0001F600"},
-                      DecodeCase{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
-                      DecodeCase{"Truncated", "\xE4\xB8", U"\uFFFD\uFFFD"},
-                      DecodeCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
-                      DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-                      DecodeCase{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}),
-    Halvorn::Testing::NameOfCase{});
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest,
+                         ::testing::Values(DecodeCase{"Ascii", "ab", U"ab"},
+                                           DecodeCase{"TwoThreeFourBytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80",
+                                                      U"\u00E9\u4E2D\U0001F600"},
+                                           DecodeCase{"StrayContinuation",
+                                                      "a\x80"
+                                                      "b",
+                                                      U"a\uFFFDb"},
+                                           DecodeCase{"Truncated", "\xE4\xB8", U"\uFFFD\uFFFD"},
+                                           DecodeCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                                           DecodeCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                                           DecodeCase{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}),
+                         Halvorn::Testing::NameOfCase{});
 
 TEST(Utf8Test, EncodeRoundTripsAndRefusesSurrogates) {
   const std::u32string text = U"a\u00E9\u4E2D\U0001F600";

@@ -42,15 +42,45 @@ std::string CaseName(const RectCase& c) { return c.name; }
 void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 const Placement kPlacements[] = {
-    {"CentredButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 80}, {0, 0}, {-100, -40, 200, 80},
+    {"CentredButton",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {200, 80},
+     {0, 0},
+     {-100, -40, 200, 80},
      [](float w, float h) { return Rect::MinMaxRect(w / 2 - 100, h / 2 - 40, w / 2 + 100, h / 2 + 40); }},
-    {"StretchedWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {0, 0, 0, 0},
+    {"StretchedWithMargins",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {-40, -40},
+     {0, 0},
+     {0, 0, 0, 0},
      [](float w, float h) { return Rect::MinMaxRect(20, 20, w - 20, h - 20); }},
-    {"TopLeftCornerBadge", {0, 1}, {0, 1}, {0, 1}, {100, 100}, {30, -50}, {0, -100, 100, 100},
+    {"TopLeftCornerBadge",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {100, 100},
+     {30, -50},
+     {0, -100, 100, 100},
      [](float, float h) { return Rect::MinMaxRect(30, h - 150, 130, h - 50); }},
-    {"BottomBarAcrossTheWidth", {0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {0, 0}, {0, 0, 0, 0},
+    {"BottomBarAcrossTheWidth",
+     {0, 0},
+     {1, 0},
+     {0.5f, 0},
+     {0, 120},
+     {0, 0},
+     {0, 0, 0, 0},
      [](float w, float) { return Rect::MinMaxRect(0, 0, w, 120); }},
-    {"RightEdgePivotOffset", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {300, 60}, {-10, 25}, {-300, -30, 300, 60},
+    {"RightEdgePivotOffset",
+     {1, 0.5f},
+     {1, 0.5f},
+     {1, 0.5f},
+     {300, 60},
+     {-10, 25},
+     {-300, -30, 300, 60},
      [](float w, float h) { return Rect::MinMaxRect(w - 310, h / 2 - 5, w - 10, h / 2 + 55); }},
 };
 
@@ -81,7 +111,8 @@ TEST_P(RectLayout, GivesTheRectangleAndWorldCorners) {
 
   const float s = c.screen.scale;
   EXPECT_NEAR(canvas.ScaleFactor(), s, 1e-4f);
-  const float canvasWidth = static_cast<float>(c.screen.width) / s, canvasHeight = static_cast<float>(c.screen.height) / s;
+  const float canvasWidth = static_cast<float>(c.screen.width) / s,
+              canvasHeight = static_cast<float>(c.screen.height) / s;
   const Rect placed = c.placement.placed(canvasWidth, canvasHeight);
   const Rect rect = element.Rect();
   EXPECT_NEAR(rect.width, placed.width, 0.01f);

@@ -26,7 +26,10 @@ class UiScene {
     Engine::Screen::SetSize(width, height);
   }
   explicit UiScene(Engine::RenderDevice& device)
-      : null_(device.Width(), device.Height()), device_(&device), render_(frames_.Scenes(), device), ui_(frames_.Scenes(), &render_) {
+      : null_(device.Width(), device.Height()),
+        device_(&device),
+        render_(frames_.Scenes(), device),
+        ui_(frames_.Scenes(), &render_) {
     Engine::Screen::SetSize(device.Width(), device.Height());
   }
   ~UiScene() { Engine::Screen::Reset(); }

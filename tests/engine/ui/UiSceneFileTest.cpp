@@ -32,13 +32,16 @@ class UiSceneFiles : public testing::Test {
     Engine::RegisterSceneTypes();
     Engine::RegisterRenderTypes();
     Engine::RegisterUiTypes();
-    source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Menu", text, error); });
+    source->Add("Text",
+                [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Menu", text, error); });
     scenes.SetSceneSource(source);
   }
   // A canvas object "Menu" with `components`, holding a child "Play" placed by `transform`.
   bool Load(const std::string& components, const std::string& transform = R"({"type": "Engine.RectTransform"})") {
-    text = R"({"format": "scene", "version": 1, "objects": [{"name": "Menu", "transform": {"type": "Engine.RectTransform"},
-      "components": [)" + components + R"(], "children": [{"name": "Play", "transform": )" + transform + "}]}]}";
+    text =
+        R"({"format": "scene", "version": 1, "objects": [{"name": "Menu", "transform": {"type": "Engine.RectTransform"},
+      "components": [)" +
+        components + R"(], "children": [{"name": "Play", "transform": )" + transform + "}]}]}";
     return scenes.LoadScene("Text", Engine::LoadSceneMode::Additive);
   }
 
@@ -49,13 +52,14 @@ class UiSceneFiles : public testing::Test {
 };
 
 TEST_F(UiSceneFiles, ReadRectTransformsCanvasesScalersAndGroups) {
-  ASSERT_TRUE(Load(R"(
+  ASSERT_TRUE(
+      Load(R"(
     {"type": "Engine.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 3}},
     {"type": "Engine.UI.CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
       "matchWidthOrHeight": 0.5}},
     {"type": "Engine.UI.GraphicRaycaster"},
     {"type": "Engine.CanvasGroup", "fields": {"alpha": 0.5, "blocksRaycasts": false}})",
-                   R"({"type": "Engine.RectTransform", "scale": [2, 2, 1], "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+           R"({"type": "Engine.RectTransform", "scale": [2, 2, 1], "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
                        "pivot": [0.5, 1], "sizeDelta": [-20, 80], "anchoredPosition": [0, -30]}})"));
   GameObject* menu = GameObject::Find("Menu");
   ASSERT_NE(menu, nullptr);
@@ -105,25 +109,26 @@ constexpr const char* kPlain = R"({"type": "Engine.RectTransform"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, MalformedUiValues,
-    testing::Values(
-        BadValue{"ZeroReferenceWidth",
-                 R"({"type": "Engine.UI.CanvasScaler", "fields": {"referenceResolution": [0, 1920]}})", kPlain,
-                 "'referenceResolution'"},
-        BadValue{"NegativeReferenceHeight",
-                 R"({"type": "Engine.UI.CanvasScaler", "fields": {"referenceResolution": [1080, -1]}})", kPlain,
-                 "'referenceResolution'"},
-        BadValue{"MatchAboveOne", R"({"type": "Engine.UI.CanvasScaler", "fields": {"matchWidthOrHeight": 1.5}})", kPlain,
-                 "'matchWidthOrHeight'"},
-        BadValue{"MatchBelowZero", R"({"type": "Engine.UI.CanvasScaler", "fields": {"matchWidthOrHeight": -0.1}})", kPlain,
-                 "'matchWidthOrHeight'"},
-        BadValue{"UnknownTransformType", R"({"type": "Engine.UI.GraphicRaycaster"})", R"({"type": "Engine.Flexible"})",
-                 "'Engine.Flexible'"},
-        BadValue{"TransformFieldsWithoutType", R"({"type": "Engine.UI.GraphicRaycaster"})",
-                 R"({"fields": {"pivot": [0, 0]}})", "\"type\""},
-        BadValue{"UnknownRectField", R"({"type": "Engine.UI.GraphicRaycaster"})",
-                 R"({"type": "Engine.RectTransform", "fields": {"anchors": [0, 0]}})", "'anchors'"},
-        BadValue{"AnchorNotANumber", R"({"type": "Engine.UI.GraphicRaycaster"})",
-                 R"({"type": "Engine.RectTransform", "fields": {"anchorMin": [0, "top"]}})", "'y'"}),
+    testing::Values(BadValue{"ZeroReferenceWidth",
+                             R"({"type": "Engine.UI.CanvasScaler", "fields": {"referenceResolution": [0, 1920]}})",
+                             kPlain, "'referenceResolution'"},
+                    BadValue{"NegativeReferenceHeight",
+                             R"({"type": "Engine.UI.CanvasScaler", "fields": {"referenceResolution": [1080, -1]}})",
+                             kPlain, "'referenceResolution'"},
+                    BadValue{"MatchAboveOne",
+                             R"({"type": "Engine.UI.CanvasScaler", "fields": {"matchWidthOrHeight": 1.5}})", kPlain,
+                             "'matchWidthOrHeight'"},
+                    BadValue{"MatchBelowZero",
+                             R"({"type": "Engine.UI.CanvasScaler", "fields": {"matchWidthOrHeight": -0.1}})", kPlain,
+                             "'matchWidthOrHeight'"},
+                    BadValue{"UnknownTransformType", R"({"type": "Engine.UI.GraphicRaycaster"})",
+                             R"({"type": "Engine.Flexible"})", "'Engine.Flexible'"},
+                    BadValue{"TransformFieldsWithoutType", R"({"type": "Engine.UI.GraphicRaycaster"})",
+                             R"({"fields": {"pivot": [0, 0]}})", "\"type\""},
+                    BadValue{"UnknownRectField", R"({"type": "Engine.UI.GraphicRaycaster"})",
+                             R"({"type": "Engine.RectTransform", "fields": {"anchors": [0, 0]}})", "'anchors'"},
+                    BadValue{"AnchorNotANumber", R"({"type": "Engine.UI.GraphicRaycaster"})",
+                             R"({"type": "Engine.RectTransform", "fields": {"anchorMin": [0, "top"]}})", "'y'"}),
     Halvorn::Testing::NameOfCase{});
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(ExceptionsTest, SwitchedOffReportsAndReturns) {
   EXPECT_FALSE(Exceptions::ThrowExceptions());
   EXPECT_FALSE(Throws("bad call"));
   EXPECT_EQ(seen, "bad call");
-  EXPECT_EQ(capture_.Messages(Engine::Severity::Error), (std::vector<std::string>{"Exception has not been thrown! bad call"}));
+  EXPECT_EQ(capture_.Messages(Engine::Severity::Error),
+            (std::vector<std::string>{"Exception has not been thrown! bad call"}));
 }
 
 TEST_F(ExceptionsTest, FollowsTheThrowExceptionsValue) {

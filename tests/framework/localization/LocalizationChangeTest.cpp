@@ -49,11 +49,14 @@ TEST_F(LanguageChange, ObserversThenHandlersInSubscriptionOrderAndTheSameLanguag
   RecordingObserver observer("observer", journal_);
   Service()->RegisterILanguageChangeObserver(&observer);
   Engine::ConnectionGroup connections;
-  connections += Service()->LanguageChanged.Connect([&](const LanguagePtr& l) { journal_.push_back("first " + l->Name()); });
-  connections += Service()->LanguageChanged.Connect([&](const LanguagePtr& l) { journal_.push_back("second " + l->Name()); });
+  connections +=
+      Service()->LanguageChanged.Connect([&](const LanguagePtr& l) { journal_.push_back("first " + l->Name()); });
+  connections +=
+      Service()->LanguageChanged.Connect([&](const LanguagePtr& l) { journal_.push_back("second " + l->Name()); });
 
   Service()->SetActiveLanguage("Hebrew");
-  EXPECT_EQ(journal_, (std::vector<std::string>{"observer registered", "observer Hebrew", "first Hebrew", "second Hebrew"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"observer registered", "observer Hebrew", "first Hebrew", "second Hebrew"}));
   EXPECT_EQ(StoredLanguage(), "Hebrew");
 
   journal_.clear();

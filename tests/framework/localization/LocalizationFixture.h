@@ -64,8 +64,9 @@ class LocalizationTest : public ServiceTest {
   }
   static std::string StoredLanguage() {
     const auto& data = Core::Data();
-    return data->GetTextProperty(Localization::LocalizationService::LanguagePropertyKey, "",
-                                 Data::ContainerKey{data->DefaultLocalContainerKey()})
+    return data
+        ->GetTextProperty(Localization::LocalizationService::LanguagePropertyKey, "",
+                          Data::ContainerKey{data->DefaultLocalContainerKey()})
         ->Value();
   }
   // Stores a language choice as an earlier run would have, then starts a new process.

@@ -38,16 +38,53 @@ const LookupCase kLookupCases[] = {
     {"OtherLanguage", "French", "hello", false, "Bonjour", true, {}, {}},
     {"EmptyKey", "English", "", false, "", false, {}, {}},
     {"EmptyKeyWithDiagnostics", "English", "", true, "key is empty", false, {}, {}},
-    {"MissingKey", "English", "nope", false, "nope", false, {"Key 'nope' not found in localization data for 'English'"}, {}},
-    {"MissingKeyWithDiagnostics", "English", "nope", true, "key not found in lang English / nope", false,
-     {"Key 'nope' not found in localization data for 'English'"}, {}},
-    {"NoCrossLanguageFallback", "French", "only_english", false, "only_english", false,
-     {"Key 'only_english' not found in localization data for 'French'"}, {}},
-    {"UnsupportedLanguage", "German", "hello", false, "hello", false,
-     {"Language `German` is in config, but is unsupported.", "Language passed to 'TryGetString' is null."}, {}},
-    {"UnsupportedLanguageWithDiagnostics", "German", "hello", true, "language is null / hello", false,
-     {"Language `German` is in config, but is unsupported.", "Language passed to 'TryGetString' is null."}, {}},
-    {"UnknownLanguage", "Klingon", "hello", false, "hello", false, {"Language passed to 'TryGetString' is null."},
+    {"MissingKey",
+     "English",
+     "nope",
+     false,
+     "nope",
+     false,
+     {"Key 'nope' not found in localization data for 'English'"},
+     {}},
+    {"MissingKeyWithDiagnostics",
+     "English",
+     "nope",
+     true,
+     "key not found in lang English / nope",
+     false,
+     {"Key 'nope' not found in localization data for 'English'"},
+     {}},
+    {"NoCrossLanguageFallback",
+     "French",
+     "only_english",
+     false,
+     "only_english",
+     false,
+     {"Key 'only_english' not found in localization data for 'French'"},
+     {}},
+    {"UnsupportedLanguage",
+     "German",
+     "hello",
+     false,
+     "hello",
+     false,
+     {"Language `German` is in config, but is unsupported.", "Language passed to 'TryGetString' is null."},
+     {}},
+    {"UnsupportedLanguageWithDiagnostics",
+     "German",
+     "hello",
+     true,
+     "language is null / hello",
+     false,
+     {"Language `German` is in config, but is unsupported.", "Language passed to 'TryGetString' is null."},
+     {}},
+    {"UnknownLanguage",
+     "Klingon",
+     "hello",
+     false,
+     "hello",
+     false,
+     {"Language passed to 'TryGetString' is null."},
      {"There's no language with identifier: 'Klingon' in the Localization Config."}},
 };
 
@@ -85,7 +122,8 @@ TEST_F(LocalizationTest, OfferedLanguagesLeaveOutTheUnsupportedInConfigurationOr
   ASSERT_TRUE(Start());
   EXPECT_EQ(Service()->GetAllLanguageNames(), (std::vector<std::string>{"English", "French", "Hebrew", "Italian"}));
   EXPECT_EQ(Service()->GetLanguage("Japanese"), nullptr);
-  EXPECT_EQ(Service()->GetAllStrings(Service()->GetLanguage("Hebrew")), (std::vector<std::string>{"\u05e9\u05dc\u05d5\u05dd"}));
+  EXPECT_EQ(Service()->GetAllStrings(Service()->GetLanguage("Hebrew")),
+            (std::vector<std::string>{"\u05e9\u05dc\u05d5\u05dd"}));
   EXPECT_TRUE(Service()->GetAllStrings(nullptr).empty());
 }
 
@@ -142,8 +180,7 @@ TEST_P(FormatTable, FormatsOrLogsOneErrorNamingTheKeyAndNeverThrows) {
   Exceptions::SetThrowExceptions(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Localization, FormatTable,
-                         testing::Combine(testing::ValuesIn(kFormatCases), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Localization, FormatTable, testing::Combine(testing::ValuesIn(kFormatCases), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<FormatCase, bool>>& info) {
                            return CaseName(std::get<0>(info.param)) +
                                   (std::get<1>(info.param) ? "Throwing" : "Reporting");

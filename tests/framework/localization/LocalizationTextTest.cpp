@@ -43,9 +43,10 @@ class FontCheck : public Testing::LocalizationTest {
     return Utility::Font::FromFile(HALVORN_ASSETS_DIR "/fonts/" + file);
   }
   void StartWith(const std::string& fontsConfiguration = "[]") {
-    SetSection(R"("fontsConfiguration": )" + fontsConfiguration,
-               R"([{"name": "English"}, {"name": "French"}, {"name": "Japanese"}, {"name": "Thai"}, {"name": "ThaiEscaped"}])",
-               R"({"english": {"a": "Hello"}, "french": {"a": "\u00c7a va, {0} ?", "b": "\u0153uvre"},
+    SetSection(
+        R"("fontsConfiguration": )" + fontsConfiguration,
+        R"([{"name": "English"}, {"name": "French"}, {"name": "Japanese"}, {"name": "Thai"}, {"name": "ThaiEscaped"}])",
+        R"({"english": {"a": "Hello"}, "french": {"a": "\u00c7a va, {0} ?", "b": "\u0153uvre"},
                    "japanese": {"a": "abc", "b": "\u3053\u3093\u306b\u3061\u306f"},
                    "thai": {"a": "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 {0}"},
                    "thaiescaped": {"a": "\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 {{"}})");
@@ -61,8 +62,9 @@ TEST_F(FontCheck, DejaVuSansDrawsFrenchButNotJapanese) {
   EXPECT_TRUE(Service()->ValidateFont(font, "French"));
   EXPECT_TRUE(log_.Empty());
   EXPECT_FALSE(Service()->ValidateFont(font, "Japanese"));
-  EXPECT_EQ(log_.Messages(Severity::Warning),
-            (std::vector<std::string>{"Unsupported character '\u3053' (12371) in text \"\u3053\u3093\u306b\u3061\u306f\""}));
+  EXPECT_EQ(
+      log_.Messages(Severity::Warning),
+      (std::vector<std::string>{"Unsupported character '\u3053' (12371) in text \"\u3053\u3093\u306b\u3061\u306f\""}));
   log_.Clear();
   EXPECT_FALSE(Service()->ValidateFont(font, "Japanese"));
   EXPECT_TRUE(log_.Empty()) << "the answer is cached";

@@ -44,11 +44,24 @@ const TextCase kTextCases[] = {
     {"LiteralStaysAsItIs", [] { return LocalizedText("hello", false); }, "hello", 0},
     {"MissingKeyShowsTheKey", [] { return LocalizedText("nope"); }, "nope", 0},
     {"KeyParametersAreTranslatedBeforeFormatting",
-     [] { return LocalizedText("count", Params({{"colour", true}, {"7", false}})); }, "rouge sur 7", 0},
-    {"LiteralIsAFormatToo", [] { return LocalizedText("{0}!", false, Params({{"hello", true}})); }, "Bonjour!", 0},
+     [] {
+       return LocalizedText("count", Params({{"colour", true}, {"7", false}}));
+     },
+     "rouge sur 7", 0},
+    {"LiteralIsAFormatToo",
+     [] {
+       return LocalizedText("{0}!", false, Params({{"hello", true}}));
+     },
+     "Bonjour!", 0},
     {"PlaceholderBeyondTheParametersFallsBackToTheTranslation",
-     [] { return LocalizedText("count", Params({{"1", false}})); }, "{0} sur {1}", 1},
-    {"MalformedLiteralFallsBackToTheLiteral", [] { return LocalizedText("{oops", false, Params({{"1", false}})); },
+     [] {
+       return LocalizedText("count", Params({{"1", false}}));
+     },
+     "{0} sur {1}", 1},
+    {"MalformedLiteralFallsBackToTheLiteral",
+     [] {
+       return LocalizedText("{oops", false, Params({{"1", false}}));
+     },
      "{oops", 1},
 };
 

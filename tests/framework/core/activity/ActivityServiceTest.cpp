@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/activity/ActivityService.h"
 #include "framework/core/config/ConfigTypes.h"
 #include "framework/core/json/Json.h"
-#include "framework/core/activity/ActivityService.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RaiseEvent.h"

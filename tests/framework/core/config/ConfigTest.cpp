@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/json/Json.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/config/SerializedConfigNode.h"
-#include "tests/support/LogCapture.h"
+#include "framework/core/json/Json.h"
 #include "tests/framework/core/config/ConfigTestNodes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -107,8 +107,9 @@ TEST_F(ConfigFixture, ARequestWithAnUnrelatedTypeReplacesTheCachedNode) {
   auto diagnostics = config->GetDeserializedPropertyTree<DiagnosticsNode>("diagnostics");
   auto other = config->GetDeserializedPropertyTree<LoggerNode>("diagnostics");
   ASSERT_TRUE(other);
-  EXPECT_TRUE(Logged("Requested property tree as type 'Test.Config.LoggerNode' is incompatible with instance cache "
-                     "(type 'Test.Config.DiagnosticsNode')."));
+  EXPECT_TRUE(
+      Logged("Requested property tree as type 'Test.Config.LoggerNode' is incompatible with instance cache "
+             "(type 'Test.Config.DiagnosticsNode')."));
   EXPECT_EQ(config->GetDeserializedPropertyTree<LoggerNode>("diagnostics"), other);
   // A subtype of the cached node's type is not a subtype the other way round.
   log.Clear();

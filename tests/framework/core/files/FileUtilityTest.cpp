@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/files/ApplicationPaths.h"
-#include "framework/core/hostix/Application.h"
 #include "framework/core/files/FileUtility.h"
+#include "framework/core/hostix/Application.h"
 #include "framework/core/ids/SimpleGuid.h"
 #include "framework/core/threads/ThreadUtility.h"
 #include "tests/support/LogCapture.h"

@@ -10,12 +10,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneSource.h"
 #include "engine/time/Time.h"
-#include "framework/core/threads/ThreadUtility.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/hostix/SceneBehaviourHostService.h"
 #include "framework/core/services/ServiceTypes.h"
-#include "tests/support/LogCapture.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "tests/support/HeadlessFrames.h"
+#include "tests/support/LogCapture.h"
 
 namespace Halvorn::Hostix {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "engine/scene/SceneSource.h"
 #include "framework/core/config/ConfigTypes.h"
-#include "framework/core/json/Json.h"
 #include "framework/core/input/InputConfig.h"
 #include "framework/core/input/InputService.h"
+#include "framework/core/json/Json.h"
 #include "tests/support/ConfigFromJson.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/HeadlessFrames.h"
+#include "tests/support/LogCapture.h"
 
 namespace Halvorn::Input {
 namespace {

@@ -91,9 +91,10 @@ TEST(JsonReader, UnquotedWordIsLoggedAndKeptAsText) {
   auto tree = Parse(R"({"a":abc,"b":1})");
   EXPECT_EQ(Value(*tree, "a").Value(), "abc");
   EXPECT_EQ(Value(*tree, "a").ObjectType(), JsonObjectType::String);
-  EXPECT_EQ(log.Messages(Halvorn::Testing::Severity::Error), (std::vector<std::string>{
-                                    "The value abc is not a proper unescaped value in JSON. This will throw exceptions "
-                                    "in future updates"}));
+  EXPECT_EQ(
+      log.Messages(Halvorn::Testing::Severity::Error),
+      (std::vector<std::string>{"The value abc is not a proper unescaped value in JSON. This will throw exceptions "
+                                "in future updates"}));
   EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"a":"abc","b":1})");
 }
 

@@ -12,10 +12,10 @@
 #include "framework/core/config/Config.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/json/JsonDeserializer.h"
-#include "framework/core/web/JsonHttpContent.h"
 #include "framework/core/json/JsonSerializer.h"
-#include "tests/support/LogCapture.h"
+#include "framework/core/web/JsonHttpContent.h"
 #include "tests/framework/core/json/MappingTestTypes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -296,7 +296,8 @@ TEST_F(JsonMapping, DictionariesWriteKeysAsTextAndRefuseOtherKeyTypes) {
       << json;
   EXPECT_TRUE(Logged("Type Test.Point can't be used as a key in serialized dictionary!"));
 
-  auto read = Json::DeserializeFromString<Collections>(R"({"byMode":{"Run":2,"7x":1,"2":5},"circles":{"a":{"radius":4}}})");
+  auto read =
+      Json::DeserializeFromString<Collections>(R"({"byMode":{"Run":2,"7x":1,"2":5},"circles":{"a":{"radius":4}}})");
   ASSERT_TRUE(read);
   const std::map<Mode, int> expected{{Mode::Run, 2}, {Mode::Fly, 5}};
   EXPECT_EQ(read->byMode, expected);
@@ -325,7 +326,8 @@ TEST_F(JsonMapping, ArraysAreNestedPerDimensionAndReadBackByIndexPaths) {
   EXPECT_NE(dynamic_cast<Circle*>(read->shapeArray.At(0).get()), nullptr);
   EXPECT_EQ(read->numbers, collections.numbers);
 
-  EXPECT_NE(Json::SerializeToString(Collections{}).find(R"("grid":[],"shapeArray":[],"numbers":[])"), std::string::npos);
+  EXPECT_NE(Json::SerializeToString(Collections{}).find(R"("grid":[],"shapeArray":[],"numbers":[])"),
+            std::string::npos);
 }
 
 TEST_F(JsonMapping, AListTypeIsWrittenAsAnArrayUnlessMarkedToBeWrittenDirectly) {

@@ -13,9 +13,7 @@ namespace Halvorn::Serialization::Json {
 namespace {
 
 // The writer's output must be JSON by the standard's rules, not only by our lenient reader.
-void ExpectStrictJson(const std::string& text) {
-  EXPECT_TRUE(nlohmann::json::accept(text)) << text;
-}
+void ExpectStrictJson(const std::string& text) { EXPECT_TRUE(nlohmann::json::accept(text)) << text; }
 
 TEST(JsonWriterChangedValues, EveryChangedValueIsWrittenAsValidJsonAndReadsBack) {
   struct Read {
@@ -23,7 +21,7 @@ TEST(JsonWriterChangedValues, EveryChangedValueIsWrittenAsValidJsonAndReadsBack)
     const char* json;
   };
   const Read reads[] = {
-      {"number", R"({"v":1})"}, {"fraction", R"({"v":2.0})"}, {"boolean", R"({"v":true})"},
+      {"number", R"({"v":1})"},  {"fraction", R"({"v":2.0})"}, {"boolean", R"({"v":true})"},
       {"null", R"({"v":null})"}, {"string", R"({"v":"s"})"},
   };
   struct Change {

@@ -67,9 +67,9 @@ TEST(PropertyTree, UnresolvedPathWarnsOncePerFailingLevel) {
   EXPECT_FALSE(root.ContainsPropertyKey("x/q/r"));
   EXPECT_EQ(root.GetPropertyTree("plain"), nullptr);
   EXPECT_EQ(log.Messages(Warning), (std::vector<std::string>{
-                                      "Requested path y/z cannot be resolved in property tree ",
-                                      "Requested path q/r cannot be resolved in property tree ",
-                                  }));
+                                       "Requested path y/z cannot be resolved in property tree ",
+                                       "Requested path q/r cannot be resolved in property tree ",
+                                   }));
 }
 
 TEST(PropertyTree, AddRefusesKeysAlreadyUsedOnTheNode) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/config/Config.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/config/Config.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/ServiceTypes.h"
@@ -79,7 +79,9 @@ class CoreInitializerTest : public ::testing::Test {
     Types::ResetForTests();
     Utility::ReflectionUtility::ResetForTests();
     RegisterServiceTypes();
-    Types::RegisterInterface<IOther>("Tests.IOther").Implements<ICoreService>().Attribute(ServiceIdentifyingTypeAttribute{});
+    Types::RegisterInterface<IOther>("Tests.IOther")
+        .Implements<ICoreService>()
+        .Attribute(ServiceIdentifyingTypeAttribute{});
     ServiceWorld::Reset();
   }
   void TearDown() override {
@@ -89,8 +91,8 @@ class CoreInitializerTest : public ::testing::Test {
 
   // The configuration holds `servicesFacade` as given (a JSON object's text).
   void Configure(const std::string& servicesFacade) {
-    config_ = Testing::ConfigFromJson(R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade +
-                                      "}");
+    config_ =
+        Testing::ConfigFromJson(R"({"diagnostics":{"throwExceptions":false},"servicesFacade":)" + servicesFacade + "}");
   }
 
   std::unique_ptr<CoreInitializer> MakeInitializer() {
@@ -98,8 +100,11 @@ class CoreInitializerTest : public ::testing::Test {
     facade.className = "Core";
     facade.serviceProperties = {FacadeProperty::For(keyed_)};
     facade.setConfig = [this](const std::shared_ptr<Config::Config>& config) { facadeConfig_ = config; };
-    facade.setRemoteConfigHandler = [this](const std::shared_ptr<IRemoteConfigHandler>& handler) { handler_ = handler; };
-    return std::make_unique<CoreInitializer>(std::move(facade), [this] { return config_; }, [this] { return now_; });
+    facade.setRemoteConfigHandler = [this](const std::shared_ptr<IRemoteConfigHandler>& handler) {
+      handler_ = handler;
+    };
+    return std::make_unique<CoreInitializer>(
+        std::move(facade), [this] { return config_; }, [this] { return now_; });
   }
 
   // Starts and returns the results the callback received so far.
@@ -147,8 +152,7 @@ TEST_F(CoreInitializerTest, ChoosesTheImplementationOfAKeyedInterfaceFromTheConf
     EXPECT_EQ(initializer->Config(), config_);
     EXPECT_EQ(facadeConfig_, config_);
     // The section is the configuration's live node, so patches reach it.
-    EXPECT_EQ(config_->GetDeserializedPropertyTree<ServicesFacadeConfig>(
-                  ServicesFacadeConfig::ConfigKey),
+    EXPECT_EQ(config_->GetDeserializedPropertyTree<ServicesFacadeConfig>(ServicesFacadeConfig::ConfigKey),
               initializer->ServicesFacadeConfig());
     if (c.expected) {
       EXPECT_EQ(ServiceWorld::journal, Strings{std::string("start ") + c.expected});
@@ -221,8 +225,10 @@ TEST_F(CoreInitializerTest, AFailedServiceFailsTheStartOnlyWhenFatalAndNotIgnore
     log_.Clear();
     results_.clear();
     const ServiceInitializationConfigurationAttribute fatal(c.fatal);
-    if (c.async) RegisterStandIn<AsyncFailing, AsyncCoreService>().Attribute(fatal);
-    else RegisterStandIn<SyncFailing, CoreService>().Attribute(fatal);
+    if (c.async)
+      RegisterStandIn<AsyncFailing, AsyncCoreService>().Attribute(fatal);
+    else
+      RegisterStandIn<SyncFailing, CoreService>().Attribute(fatal);
     RegisterStandIn<Alpha, CoreService>().Attribute(InitializeAfterServicesAttribute({"Tests.Failing"}));
     ServiceWorld::behaviours["Tests.Failing"] = {c.outcome};
     Configure(c.ignored ? R"({"ignoredInitializationFailureTypes":["Tests.Failing"]})" : "{}");
@@ -274,8 +280,7 @@ TEST_F(CoreInitializerTest, AFailedStartStopsTheStartedServicesInReverseOrderAnd
   ServiceWorld::behaviours.clear();
   ServiceWorld::journal.clear();
   EXPECT_EQ(Start(*initializer), (std::vector<bool>{false, true}));
-  EXPECT_EQ(ServiceWorld::journal,
-            (Strings{"start Tests.KeyedDefault", "start Tests.Beta", "start Tests.Failing"}));
+  EXPECT_EQ(ServiceWorld::journal, (Strings{"start Tests.KeyedDefault", "start Tests.Beta", "start Tests.Failing"}));
 }
 
 TEST_F(CoreInitializerTest, ADependencyCycleFailsTheStartWithItsMessage) {
@@ -287,7 +292,10 @@ TEST_F(CoreInitializerTest, ADependencyCycleFailsTheStartWithItsMessage) {
   };
   const Case cases[] = {
       {"a service requiring itself", {"Tests.Alpha"}, {}, "TypeCoreServiceInitializer - Tests.Alpha"},
-      {"two services requiring each other", {"Tests.Beta"}, {"Tests.Alpha"}, "TypeCoreServiceInitializer - Tests.Alpha"},
+      {"two services requiring each other",
+       {"Tests.Beta"},
+       {"Tests.Alpha"},
+       "TypeCoreServiceInitializer - Tests.Alpha"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -311,7 +319,8 @@ TEST_F(CoreInitializerTest, ADependencyCycleFailsTheStartWithItsMessage) {
 TEST_F(CoreInitializerTest, UnmetRequirementsFailTheStartWithTheRequirementMessage) {
   RegisterStandIn<Gamma, CoreService, IOther>().Attribute(RequiredServicesAttribute());
   RegisterStandIn<Delta, AsyncCoreService, IOther>().Attribute(RequiredServicesAttribute());
-  RegisterStandIn<Alpha, CoreService>().Attribute(RequiredServicesAttribute({"Tests.IOther", "Tests.Nowhere", "Tests.IKeyed"}));
+  RegisterStandIn<Alpha, CoreService>().Attribute(
+      RequiredServicesAttribute({"Tests.IOther", "Tests.Nowhere", "Tests.IKeyed"}));
   RegisterKeyedInterface("");
   auto initializer = MakeInitializer();
 
@@ -374,8 +383,7 @@ TEST_F(CoreInitializerTest, TheRemoteConfigurationHandlerCanHoldTheStartAndStops
       RemoteHandler::downloaded();  // a second answer starts nothing more
     }
     EXPECT_EQ(results_, std::vector<bool>{true});
-    EXPECT_EQ(ServiceWorld::journal,
-              (Strings{wait ? "handler waited for" : "handler started", "start Tests.Alpha"}));
+    EXPECT_EQ(ServiceWorld::journal, (Strings{wait ? "handler waited for" : "handler started", "start Tests.Alpha"}));
 
     initializer->Deinitialize([] { ServiceWorld::journal.push_back("stopped"); });
     EXPECT_NE(handler_, nullptr);

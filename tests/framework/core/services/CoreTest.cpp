@@ -17,11 +17,11 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/json/Json.h"
-#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/hostix/HostixTypes.h"
 #include "framework/core/input/InputTypes.h"
+#include "framework/core/json/Json.h"
+#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/IFirebaseCrashlyticsService.h"
 #include "framework/core/services/IFirebaseInAppMessagingService.h"
 #include "framework/core/services/IFirebaseMessagingService.h"
@@ -55,8 +55,8 @@ using LocalizationService =
 using AssetsService = SyncStandIn<"Halvorn.Assets.AssetsService", Assets::IAssetsService>;
 using ConsentService = SyncStandIn<"Halvorn.Privacy.ConsentService", Privacy::IConsentService>;
 using CrossPromoService = SyncStandIn<"Halvorn.CrossPromo.CrossPromoService">;
-using MessagingService = AsyncStandIn<"TWSDK.FirebaseMessaging.Android.AndroidFirebaseMessagingService",
-                                      Native::IFirebaseMessagingService>;
+using MessagingService =
+    AsyncStandIn<"TWSDK.FirebaseMessaging.Android.AndroidFirebaseMessagingService", Native::IFirebaseMessagingService>;
 using InAppMessagingService = AsyncStandIn<"TWSDK.FirebaseInAppMessaging.Android.AndroidFirebaseInAppMessagingService",
                                            Native::IFirebaseInAppMessagingService>;
 using CrashlyticsService = AsyncStandIn<"TWSDK.FirebaseCrashlytics.Android.AndroidFirebaseCrashlyticsService",
@@ -168,8 +168,10 @@ class CoreTest : public ::testing::Test {
     const std::string stopped = "Deinitialize service of type '";
     Strings out;
     for (const std::string& message : log_.Messages()) {
-      if (message.starts_with(started)) out.push_back("start " + message.substr(started.size(), message.size() - started.size() - 1));
-      else if (message.starts_with(stopped)) out.push_back("stop " + message.substr(stopped.size(), message.size() - stopped.size() - 1));
+      if (message.starts_with(started))
+        out.push_back("start " + message.substr(started.size(), message.size() - started.size() - 1));
+      else if (message.starts_with(stopped))
+        out.push_back("stop " + message.substr(stopped.size(), message.size() - stopped.size() - 1));
       else if (message.find(' ') == std::string::npos || message.starts_with("callback ") || message == "stop callback")
         out.push_back(message);
     }
@@ -326,8 +328,8 @@ TEST_F(CoreTest, InitializeWhileTheFrameworkStopsAnswersFalse) {
 
   Core::Deinitialize(StopCallback());
 
-  EXPECT_EQ(Sequence(), (Strings{"WillDeinitialize", "stop Tests.LateAnswer", "callback false", "Deinitialized",
-                                 "stop callback"}));
+  EXPECT_EQ(Sequence(),
+            (Strings{"WillDeinitialize", "stop Tests.LateAnswer", "callback false", "Deinitialized", "stop callback"}));
   EXPECT_EQ(Warnings(),
             Strings{"Core is being deinitialized. Cannot initialize it until the deinitialization has finished."});
   EXPECT_FALSE(Core::IsInitialized());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "framework/core/services/CoreService.h"
-#include "engine/core/TypeRegistry.h"
 #include "tests/support/StandInServices.h"
 
 namespace Halvorn {

@@ -127,9 +127,10 @@ TEST_F(DataConfigNodeTest, UpgradeReplacesFormerProviderNamesOnlyForOldVersions)
 
 TEST_F(DataConfigNodeTest, ReadingAnOldSectionUpgradesItAndPatchesReachTheLiveNode) {
   Engine::Types::Register<RenamedProvider>("Test.Data.RenamedProvider").FormerName("Test.Data.OldProvider");
-  auto config = Testing::ConfigFromJson(R"({"data":{"version":0,"dataContainers":[{"key":"Local",)"
-                                        R"("dataContainerDefinitionHistory":[{"providerTypeName":"Test.Data.OldProvider",)"
-                                        R"("formatterTypeName":"F"}]}]}})");
+  auto config =
+      Testing::ConfigFromJson(R"({"data":{"version":0,"dataContainers":[{"key":"Local",)"
+                              R"("dataContainerDefinitionHistory":[{"providerTypeName":"Test.Data.OldProvider",)"
+                              R"("formatterTypeName":"F"}]}]}})");
   auto node = DataConfigNode::Read(config);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->dataContainers.front()->CurrentDataContainerDefinition()->providerTypeName,

@@ -171,7 +171,9 @@ TEST_F(DataContainerTest, DumpsAtTheSameMomentGetTheirOwnFiles) {
   auto internal = Container("Internal");
   store_->SetString("dict_formatter_meta_-1", "a;b;c");
   store_->SetString("a", "{broken");
-  store_->SetString("b", R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":3},"version":0})");
+  store_->SetString(
+      "b",
+      R"({"property":{"core_InstanceType":"Halvorn.SmartProperty`1[[System.Int32, System]]","value":3},"version":0})");
   store_->SetString("c", "[also broken");
   PropertyDataMap loaded;
   std::vector<std::string> failedOrder;
@@ -209,7 +211,8 @@ TEST_F(DataContainerTest, MissingValuesAndEmptyStoreAreNotCorruption) {
 TEST_F(DataContainerTest, OlderWorkerCompletionNeverOverwritesNewerSave) {
   for (const char* kind : {"Local", "Internal"}) {
     SCOPED_TRACE(kind);
-    node_.internalDataContainer->dataContainerDefinitionHistory.back().serializationFormat = SerializationFormat::Binary;
+    node_.internalDataContainer->dataContainerDefinitionHistory.back().serializationFormat =
+        SerializationFormat::Binary;
     node_.internalDataContainer->serializeOnThread = true;
     auto container = Container(kind);
     auto coins = std::make_shared<SmartProperty<std::int32_t>>(1);
@@ -234,8 +237,9 @@ TEST_F(DataContainerTest, PartialSavesAndDeletesKeepTheOtherProperties) {
     ASSERT_TRUE(SaveAll(*Container(kind), Mixed()));
     auto container = Container(kind);  // nothing loaded yet
     bool saved = false;
-    container->SaveProperty(Value<std::int32_t>("coins", 99), true,
-                            [&](const PropertyDataPtr& p, bool ok, const std::string&) { saved = ok && p->Key() == "coins"; });
+    container->SaveProperty(
+        Value<std::int32_t>("coins", 99), true,
+        [&](const PropertyDataPtr& p, bool ok, const std::string&) { saved = ok && p->Key() == "coins"; });
     EXPECT_TRUE(saved);
     std::vector<bool> results;
     auto record = [&](bool ok) { results.push_back(ok); };
@@ -324,17 +328,19 @@ TEST_F(DataContainerTest, KindFollowsTheFormatterAndBadStacksGiveNoContainer) {
   auto& stack = node_.dataContainers.front()->dataContainerDefinitionHistory.back();
   stack.providerTypeName = "No.Such.Provider";
   EXPECT_EQ(DataContainerUtility::CreateForStack(*node_.dataContainers.front(), stack, ""), nullptr);
-  EXPECT_TRUE(Logged("Could not load provider type 'No.Such.Provider'. Check configuration of Data Containers in Data "
-                     "Config to fix the issue."));
+  EXPECT_TRUE(
+      Logged("Could not load provider type 'No.Such.Provider'. Check configuration of Data Containers in Data "
+             "Config to fix the issue."));
   stack.providerTypeName = "Halvorn.Data.StringContainerToDictionaryProviderFormatter";
   EXPECT_EQ(DataContainerUtility::CreateForStack(*node_.dataContainers.front(), stack, ""), nullptr);
 
   auto dictionary = std::make_shared<DictionaryDataContainer>();
   EXPECT_FALSE(dictionary->SetupProvider(std::make_shared<PreferencesDataProvider>(store_),
                                          DataConfigNode::StringFormatterTypeName, SerializationFormat::Binary));
-  EXPECT_TRUE(Logged("Invalid Formatter type 'Halvorn.Data.StringContainerToDictionaryProviderFormatter'. Formatter is "
-                     "required to implement IDictionaryFormatter interface. Possible invalid remote config "
-                     "manipulation."));
+  EXPECT_TRUE(
+      Logged("Invalid Formatter type 'Halvorn.Data.StringContainerToDictionaryProviderFormatter'. Formatter is "
+             "required to implement IDictionaryFormatter interface. Possible invalid remote config "
+             "manipulation."));
   EXPECT_EQ(DataContainerUtility::CreateAndSetupDataContainer("Nope", nullptr, &node_), nullptr);
   EXPECT_TRUE(Logged("Data Container Config with key 'Nope' not found."));
   EXPECT_NE(DataContainerUtility::CreateAndSetupDataContainer(
@@ -363,8 +369,8 @@ TEST_F(DataContainerTest, SequentialInitializationStopsAtTheFirstFailure) {
   auto other = Container("Internal");
   other->Deinitialize();
   bool result = true;
-  DataContainerUtility::InitializeContainersSequentially(std::vector<DataContainerPtr>{ready, nullptr, noProvider, other},
-                                                         [&](bool ok) { result = ok; });
+  DataContainerUtility::InitializeContainersSequentially(
+      std::vector<DataContainerPtr>{ready, nullptr, noProvider, other}, [&](bool ok) { result = ok; });
   EXPECT_FALSE(result);
   EXPECT_TRUE(ready->IsInitialized());
   EXPECT_FALSE(other->IsInitialized());
@@ -402,11 +408,11 @@ TEST_F(DataContainerTest, ProviderConflictIsPassedOnWithReadOnlyCopies) {
   Testing::RaiseEvent(local->Provider()->DataUpdateConflict, IDataProvider::ConflictMap{{"save", conflict}}, useCurrent,
                       none, none);
   DataContainer::ConflictMap seen;
-  local->DataConflict.Connect([&](const DataContainer::ConflictMap& map, const Action& current, const Action&,
-                                  const Action&) {
-    seen = map;
-    current();
-  });
+  local->DataConflict.Connect(
+      [&](const DataContainer::ConflictMap& map, const Action& current, const Action&, const Action&) {
+        seen = map;
+        current();
+      });
   Testing::RaiseEvent(local->Provider()->DataUpdateConflict, IDataProvider::ConflictMap{{"save", conflict}}, useCurrent,
                       none, none);
   ASSERT_EQ(seen.size(), 1u);

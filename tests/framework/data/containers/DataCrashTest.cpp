@@ -8,8 +8,8 @@
 #include <string>
 
 #include "framework/data/containers/DataContainerUtility.h"
-#include "tests/support/StoreFixture.h"
 #include "tests/support/KilledSaver.h"
+#include "tests/support/StoreFixture.h"
 
 namespace Halvorn::Data {
 namespace {

@@ -26,7 +26,9 @@ class BatcherTest : public Testing::ControllerTest {
     properties_->GetProperty<std::int32_t>(key, value);
     return properties_->GetPropertyData(key);
   }
-  int Writes() const { return Count("Saving data container 'Local'") + CountPrefix("Executing batched save call for '"); }
+  int Writes() const {
+    return Count("Saving data container 'Local'") + CountPrefix("Executing batched save call for '");
+  }
   int CountPrefix(const std::string& prefix) const {
     int count = 0;
     for (const auto& m : log_.Messages()) count += m.starts_with(prefix);
@@ -87,8 +89,11 @@ TEST_F(BatcherTest, ARefusedSaveAnswersEveryWaitingRequestWithTheRefusal) {
   DataContainerController& controller = Start();
   controller.Container()->Deinitialize();  // no longer initialized: saves are refused
   std::vector<std::string> errors;
-  controller.FilterAndSaveProperties(false, [&](bool ok, const std::string& e) { errors.push_back((ok ? "true " : "false ") + e); });
-  controller.SaveProperty(Property("a", 1), false, [&](const PropertyDataPtr&, bool ok, const std::string& e) { errors.push_back((ok ? "true " : "false ") + e); });
+  controller.FilterAndSaveProperties(
+      false, [&](bool ok, const std::string& e) { errors.push_back((ok ? "true " : "false ") + e); });
+  controller.SaveProperty(Property("a", 1), false, [&](const PropertyDataPtr&, bool ok, const std::string& e) {
+    errors.push_back((ok ? "true " : "false ") + e);
+  });
   now_ = 1;
   Testing::RaiseEvent(host_->LateFrameTick);
   const std::string refusal = "false Trying to save data container 'Local' before it is initialized.";

@@ -50,8 +50,9 @@ TEST_F(PropertiesTest, OtherTypeGetsDetachedPropertyWithItsDefault) {
   text->SetValue("changed");
   EXPECT_EQ(number->Value(), 5);
   EXPECT_EQ(properties_.GetProperty<int>("a").get(), number.get());
-  EXPECT_TRUE(Logged(
-      "Property with Key 'a' was already created with different type 'Halvorn.SmartProperty`1[[System.Int32, System]]'."));
+  EXPECT_TRUE(
+      Logged("Property with Key 'a' was already created with different type 'Halvorn.SmartProperty`1[[System.Int32, "
+             "System]]'."));
   auto temporary = properties_.GetTemporaryProperty<float>("a", 1.5f);
   EXPECT_EQ(temporary->Value(), 1.5f);
 }
@@ -61,19 +62,22 @@ TEST_F(PropertiesTest, ConfiguredContainerWinsAndSetsVersion) {
   auto entry = properties_.GetPropertyData("inX");
   EXPECT_EQ(entry->CurrentDataContainerKey(), "X");
   EXPECT_EQ(entry->Version(), 2u);
-  EXPECT_TRUE(Logged("Trying to get property 'inX' from container 'Local', but it is configured in Data Config with "
-                     "container 'X'. Container 'X' will be used for this property."));
+  EXPECT_TRUE(
+      Logged("Trying to get property 'inX' from container 'Local', but it is configured in Data Config with "
+             "container 'X'. Container 'X' will be used for this property."));
   log_.Clear();
   EXPECT_EQ(properties_.GetProperty<int>("inX").get(), p.get());
-  EXPECT_TRUE(Logged("You are trying to access property 'inX' from two different data containers: 'X' and 'Local'. "
-                     "This is not supported. Call either GetProperty or GetTemporaryProperty for one property key."));
+  EXPECT_TRUE(
+      Logged("You are trying to access property 'inX' from two different data containers: 'X' and 'Local'. "
+             "This is not supported. Call either GetProperty or GetTemporaryProperty for one property key."));
 }
 
 TEST_F(PropertiesTest, UnknownContainerMakesTemporaryProperty) {
   properties_.GetProperty<bool>("t", true, ContainerKey{"Nowhere"});
   EXPECT_TRUE(properties_.GetPropertyData("t")->CurrentDataContainerKey().empty());
-  EXPECT_TRUE(Logged("Attempting to GetProperty 't' from data container 'Nowhere', but 'Nowhere' is not valid data "
-                     "container. Property will not be saved."));
+  EXPECT_TRUE(
+      Logged("Attempting to GetProperty 't' from data container 'Nowhere', but 'Nowhere' is not valid data "
+             "container. Property will not be saved."));
 }
 
 TEST_F(PropertiesTest, TemporaryPropertyJoinsTheContainerThatLaterAsksForIt) {

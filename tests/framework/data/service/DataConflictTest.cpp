@@ -101,9 +101,10 @@ TEST_F(ConflictTest, AResolutionErrorFailsOnlyItsContainer) {
 TEST_F(ConflictTest, AConflictNobodyListensToIsLogged) {
   ASSERT_TRUE(Start());
   Core::Data()->InitializeDataContainer("Local");
-  EXPECT_TRUE(Logged("DataService SignalPendingDataConflict Data Conflict occured, but DataConflict event is not "
-                     "subscribed to. This will cause unexpected behaviour of data. Make sure you subscribe to "
-                     "DataConflict event at initialization."));
+  EXPECT_TRUE(
+      Logged("DataService SignalPendingDataConflict Data Conflict occured, but DataConflict event is not "
+             "subscribed to. This will cause unexpected behaviour of data. Make sure you subscribe to "
+             "DataConflict event at initialization."));
 }
 
 TEST(DataConflictObjects, ChoosingForAllLeavesResolvedContainersAsTheyWere) {

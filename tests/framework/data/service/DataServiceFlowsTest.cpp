@@ -66,8 +66,9 @@ TEST_F(FlowTest, ClearingCanBeSwitchedOffAndTheRestartStillHappens) {
   Core::Data()->GetProperty<std::int32_t>("coins", 0)->SetValue(5);
   ASSERT_TRUE(Answer([](auto cb) { Core::Data()->SaveAll(cb); }));
   EXPECT_FALSE(Answer([](auto cb) { Core::Data()->ClearAll(cb); }));
-  EXPECT_TRUE(Logged("'DataService' clearing properties is disabled in 'DataConfigNode'. Check remote config to "
-                     "change this."));
+  EXPECT_TRUE(
+      Logged("'DataService' clearing properties is disabled in 'DataConfigNode'. Check remote config to "
+             "change this."));
   int restarts = 0;
   Engine::ScopedConnection counting = Core::InitializationSucceeded.Connect([&] { ++restarts; });
   std::optional<bool> cleared;
