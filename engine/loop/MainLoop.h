@@ -13,7 +13,9 @@
 //   4. Each fixed step due (none, one or several), with Time::InFixedStep() set:
 //        a. Start of components enabled since the last pass,
 //        b. FixedUpdate,
-//        c. the Simulation slot (physics steps and hands out its contacts),
+//        c. the Simulation slot: physics adds the wheel forces, then the spring joint forces, then
+//           applies forces and drag to the velocities, steps Bullet once, and hands out the
+//           contacts of that step (the event pass; see PhysicsWorld.h),
 //        d. routines waiting for the fixed step.
 //   5. Update: scene loads and unloads asked for in an earlier frame, Start of new components,
 //      Update, then routines waiting for the next frame, for time or for a condition.

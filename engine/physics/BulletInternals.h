@@ -67,6 +67,7 @@ struct BodyInternals {
   std::uint64_t seenWorldStamp = ~0ull;
   Pose previous, current;  // true poses after the last two steps, for drawing between them
   bool hasPrevious = false;
+  int groundedWheels = 0;  // wheels on the ground in this step
   Pose lastGood;
   // Before the step, for impact speeds.
   btVector3 velocityBefore{0, 0, 0}, angularBefore{0, 0, 0}, centerBefore{0, 0, 0};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/BulletInternals.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,17 +34,21 @@ bool Usable(const Vector3& origin, const Vector3& direction, float maxDistance) 
 }
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
+  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f, const RigidBody* ignore)
+      : ClosestRayResultCallback(from, to), filter(f), ignored(ignore) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptsObject(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     Collider* c = PhysicsWorld::ColliderOf(result.m_collisionObject,
                                            result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
     if (!filter.Accepts(c) || !c->IsActiveAndEnabled()) return m_closestHitFraction;
+    if (ignored && PhysicsWorld::BodyOf(result.m_collisionObject) == ignored) return m_closestHitFraction;
     collider = c;
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
   }
   QueryFilter filter;
+  const RigidBody* ignored;
   Collider* collider = nullptr;
 };
 
@@ -92,11 +98,16 @@ void FillHit(RaycastHit& hit, Collider* collider, const btVector3& point, const 
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggerInteraction triggers) const {
+  return RaycastIgnoring(origin, direction, hit, maxDistance, mask, QueriesTriggers(triggers), nullptr);
+}
+
+bool PhysicsWorld::RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                                   LayerMask mask, bool triggers, const RigidBody* ignore) const {
   if (!Usable(origin, direction, maxDistance)) return false;
   const Vector3 unit = direction.Normalized();
   const float reach = std::min(maxDistance, 1.0e6f);
   const btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * reach);
-  RayCallback callback(from, to, QueryFilter{mask, QueriesTriggers(triggers)});
+  RayCallback callback(from, to, QueryFilter{mask, triggers}, ignore);
   world_->rayTest(from, to, callback);
   if (!callback.hasHit() || !callback.collider) return false;
   FillHit(hit, callback.collider, callback.m_hitPointWorld, callback.m_hitNormalWorld,

@@ -5,6 +5,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/SceneTypes.h"
 
 namespace Engine {
@@ -59,6 +61,35 @@ void RegisterPhysicsTypes() {
       .Field("height", &CapsuleCollider::height_)
       .Field("direction", &CapsuleCollider::direction_);
   RegisterComponent<MeshCollider>("Engine.MeshCollider").Base<Collider>().Field("convex", &MeshCollider::convex_);
+
+  Types::Register<WheelFrictionCurve>("Engine.WheelFrictionCurve")
+      .Field("extremumSlip", &WheelFrictionCurve::extremumSlip)
+      .Field("extremumValue", &WheelFrictionCurve::extremumValue)
+      .Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
+      .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
+      .Field("stiffness", &WheelFrictionCurve::stiffness);
+  RegisterComponent<WheelCollider>("Engine.WheelCollider")
+      .Base<Component>()
+      .Field("radius", &WheelCollider::radius_)
+      .Field("suspensionDistance", &WheelCollider::suspensionDistance_)
+      .Field("center", &WheelCollider::center_)
+      .Field("spring", &WheelCollider::spring_)
+      .Field("damper", &WheelCollider::damper_)
+      .Field("targetPosition", &WheelCollider::targetPosition_)
+      .Field("forwardFriction", &WheelCollider::forwardFriction_)
+      .Field("sidewaysFriction", &WheelCollider::sidewaysFriction_)
+      .Field("motorTorque", &WheelCollider::motorTorque_)
+      .Field("brakeTorque", &WheelCollider::brakeTorque_)
+      .Field("steerAngle", &WheelCollider::steerAngle_);
+  RegisterComponent<SpringJoint>("Engine.SpringJoint")
+      .Base<Component>()
+      .Field("anchor", &SpringJoint::anchor_)
+      .Field("connectedBody", &SpringJoint::connectedBody_)
+      .Field("connectedAnchor", &SpringJoint::connectedAnchor_)
+      .Field("spring", &SpringJoint::spring_)
+      .Field("damper", &SpringJoint::damper_)
+      .Field("minDistance", &SpringJoint::minDistance_)
+      .Field("maxDistance", &SpringJoint::maxDistance_);
 }
 
 }  // namespace Engine

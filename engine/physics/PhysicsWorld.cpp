@@ -8,6 +8,8 @@
 #include "engine/physics/BulletInternals.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -90,6 +92,10 @@ PhysicsWorld::PhysicsWorld(SceneManager& scenes, PhysicsSettings settings)
     if (body->IsActiveAndEnabled()) AddBody(*body);
   for (Collider* collider : Object::FindObjectsOfType<Collider>())
     if (collider->IsActiveAndEnabled()) AddCollider(*collider);
+  for (WheelCollider* wheel : Object::FindObjectsOfType<WheelCollider>())
+    if (wheel->IsActiveAndEnabled()) AddWheel(*wheel);
+  for (SpringJoint* joint : Object::FindObjectsOfType<SpringJoint>())
+    if (joint->IsActiveAndEnabled()) AddSpring(*joint);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -104,6 +110,12 @@ PhysicsWorld::~PhysicsWorld() {
     RemoveBodyObject(*body);
     body->world_ = nullptr;
   }
+  for (WheelCollider* wheel : wheels_) {
+    wheel->Lose();
+    wheel->state_.world = nullptr;
+    wheel->state_.body = nullptr;
+  }
+  for (SpringJoint* joint : springs_) joint->world_ = nullptr;
   if (current == this) current = previousCurrent_;
 }
 
@@ -173,6 +185,46 @@ void PhysicsWorld::ForgetBody(RigidBody& body) {
   ++attachEpoch_;
 }
 
+void PhysicsWorld::AddWheel(WheelCollider& wheel) {
+  if (wheel.state_.world == this) return;
+  wheels_.push_back(&wheel);
+  wheel.state_.world = this;
+  wheel.state_.seenAttachEpoch = 0;
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& wheel) {
+  if (wheel.state_.world != this) return;
+  std::erase(wheels_, &wheel);
+  wheel.state_.world = nullptr;
+  wheel.state_.body = nullptr;
+}
+
+void PhysicsWorld::AddSpring(SpringJoint& joint) {
+  if (joint.world_ == this) return;
+  springs_.push_back(&joint);
+  joint.world_ = this;
+}
+
+void PhysicsWorld::RemoveSpring(SpringJoint& joint) {
+  if (joint.world_ != this) return;
+  std::erase(springs_, &joint);
+  joint.world_ = nullptr;
+}
+
+RigidBody* PhysicsWorld::BodyAbove(const Component& component) {
+  for (const Transform* t = &component.GetTransform(); t; t = t->Parent()) {
+    for (RigidBody* body : t->GetGameObject().GetComponents<RigidBody>()) {
+      if (body->IsActiveAndEnabled() && !body->IsDestroyRequested()) return body;
+    }
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::TakesForces(const RigidBody& body) const {
+  return body.world_ == this && !body.IsDestroyRequested() && !body.GetGameObject().IsDestroyRequested() &&
+         body.IsActiveAndEnabled() && !body.isKinematic_ && !body.asleep_ && body.internals_->body;
+}
+
 bool PhysicsWorld::QueriesTriggers(QueryTriggerInteraction triggers) const {
   return triggers == QueryTriggerInteraction::Collide ||
          (triggers == QueryTriggerInteraction::UseGlobal && settings_.queriesHitTriggers);
@@ -181,6 +233,8 @@ bool PhysicsWorld::QueriesTriggers(QueryTriggerInteraction triggers) const {
 void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   SyncColliders();
+  ApplyWheelForces(seconds);
+  ApplySpringForces();
   SyncBodies(seconds);
   world_->stepSimulation(seconds, 0, seconds);
   WriteBack();

@@ -3,13 +3,17 @@
 // hands out the contacts it gathered there, and draws bodies between steps in the interpolation
 // slot. Make one at start-up, after the scene system; Physics (Physics.h) reads the current one.
 //
-// One step, in order:
-//   1. Colliders and bodies changed since the last step are placed anew (shape, trigger flag,
-//      layer, body above, enabled); transforms written by code move their bodies there;
-//      forces, moves, drag, sleep and constraints are applied to the velocities.
-//   2. Bullet steps once by the fixed delta.
-//   3. Bodies write their poses back to their transforms (a non-finite pose is reset, reported).
-//   4. Touching pairs are read from Bullet, compared with the last step's, and their enter, stay
+// One step (after the fixed-step callbacks of the components), in order:
+//   1. Colliders changed since the last step are placed anew (shape, trigger flag, layer, body
+//      above, enabled).
+//   2. Wheels cast for the ground and add their suspension and tyre forces to their bodies
+//      (WheelCollider.h), in the order they were enabled.
+//   3. Spring joints add their forces to both bodies (SpringJoint.h), in the order they were enabled.
+//   4. Bodies: transforms written by code move their bodies there; forces, moves, drag, sleep and
+//      constraints are applied to the velocities.
+//   5. Bullet steps once by the fixed delta.
+//   6. Bodies write their poses back to their transforms (a non-finite pose is reset, reported).
+//   7. Touching pairs are read from Bullet, compared with the last step's, and their enter, stay
 //      and exit callbacks run in the order of the colliders' instance ids.
 
 #include <memory>
@@ -34,8 +38,11 @@ struct btOverlapFilterCallback;
 namespace Engine {
 
 class Collider;
+class Component;
 class RigidBody;
 class SceneManager;
+class SpringJoint;
+class WheelCollider;
 
 class PhysicsWorld {
  public:
@@ -74,6 +81,8 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend class SpringJoint;
+  friend class WheelCollider;
   friend class ContactTracker;
   friend struct WorldFilter;
 
@@ -85,9 +94,22 @@ class PhysicsWorld {
   void RemoveBody(RigidBody& body);
   void ForgetBody(RigidBody& body);
   void HierarchyChanged() { ++attachEpoch_; }
+  void AddWheel(WheelCollider& wheel);
+  void RemoveWheel(WheelCollider& wheel);
+  void AddSpring(SpringJoint& joint);
+  void RemoveSpring(SpringJoint& joint);
+
+  // The enabled body on the component's object or the nearest one above it.
+  static RigidBody* BodyAbove(const Component& component);
+  // Whether the body takes forces this step: live, in this world, dynamic and awake.
+  bool TakesForces(const RigidBody& body) const;
+  bool RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                       LayerMask mask, bool triggers, const RigidBody* ignore) const;
 
   // Step parts (WorldSync.cpp).
   void SyncColliders();
+  void ApplyWheelForces(float seconds);  // WheelStep.cpp
+  void ApplySpringForces();              // SpringJoint.cpp
   void PlaceCollider(Collider& collider);
   void UnplaceCollider(Collider& collider);
   void SyncBodies(float seconds);
@@ -111,6 +133,8 @@ class PhysicsWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Collider*> colliders_;  // enabled on active objects
   std::vector<RigidBody*> bodies_;
+  std::vector<WheelCollider*> wheels_;  // enabled on active objects
+  std::vector<SpringJoint*> springs_;   // enabled on active objects
   std::uint64_t attachEpoch_ = 1;
   std::uint64_t seenAttachEpoch_ = 0;
   ContactTracker contacts_;

@@ -32,16 +32,6 @@ bool Live(const Collider& collider) {
          collider.IsActiveAndEnabled();
 }
 
-// The enabled body on the collider's object or the nearest one above it.
-RigidBody* BodyAbove(const Collider& collider) {
-  for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
-    for (RigidBody* body : t->GetGameObject().GetComponents<RigidBody>()) {
-      if (body->IsActiveAndEnabled() && !body->IsDestroyRequested()) return body;
-    }
-  }
-  return nullptr;
-}
-
 // The latest local change between the collider's transform and its body's (exclusive).
 std::uint64_t RelativeStamp(const Collider& collider, const RigidBody* body) {
   std::uint64_t stamp = 0;

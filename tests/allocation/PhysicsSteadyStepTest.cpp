@@ -1,12 +1,16 @@
-// A steady scene steps and casts without touching the heap: 50 resting bodies, 10 triggers.
+// Steady scenes step and cast without touching the heap: 50 resting bodies and 10 triggers; the
+// test car driving on a mesh road.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshPrimitives.h"
 #include "tests/allocation/CountedAllocations.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/TestCar.h"
 
 namespace {
 
@@ -46,6 +50,25 @@ TEST(SteadyStep, FiftyBodiesAndTenTriggersStepAndCastWithoutAllocating) {
   }
   EXPECT_EQ(counted.Stop(), 0);
   EXPECT_GT(listener->touches, 0);
+}
+
+TEST(SteadyStep, TheTestCarDrivesOnAMeshRoadWithoutAllocating) {
+  PhysicsScene scene;
+  Engine::GameObject& road = Engine::GameObject::Create("road");
+  road.GetTransform().SetLocalScale({20, 1, 20});
+  road.AddComponent<Engine::MeshCollider>().SetSharedMesh(Engine::CreatePrimitiveMesh(Engine::PrimitiveType::Plane));
+  using Halvorn::Testing::TestCar;
+  TestCar car = TestCar::Spawn({0, TestCar::kRestHeight, -60});
+  ASSERT_NE(car.object, nullptr);
+  car.body->SetDrag(0.5f);
+  car.SetMotor(150);
+  for (int i = 0; i < 100; ++i) scene.World().Step(0.02f);  // settled and rolling; storage grown
+
+  Halvorn::Testing::CountedAllocations counted;
+  for (int i = 0; i < 200; ++i) scene.World().Step(0.02f);
+  EXPECT_EQ(counted.Stop(), 0);
+  EXPECT_EQ(car.Grounded(), 4);
+  EXPECT_GT(car.body->Velocity().z, 1.0f) << "it drove";
 }
 
 }  // namespace

@@ -207,4 +207,17 @@ TEST(Casts, ASphereCastFindsWhatTheRayPassesBy) {
   EXPECT_EQ(found[0], post.GetComponent<BoxCollider>());
 }
 
+// Wheels stand on these hits: a ray onto a wide box finds its face where it is, wherever it lands.
+TEST(Casts, RaysOntoAWideBoxHitItsFaceExactly) {
+  PhysicsScene scene;
+  PhysicsScene::Box("ground", {0, -0.5f, 0}, {400, 1, 400});
+  scene.Run();
+  Engine::RaycastHit hit;
+  for (const Vector3& origin : {Vector3{-0.85f, 0.43f, 1.3f}, Vector3{0.85f, 0.43f, -1.3f}, Vector3{120, 2, -75}}) {
+    ASSERT_TRUE(Engine::Physics::Raycast(origin, Vector3::Down(), hit, 5));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f) << origin.x << ", " << origin.z;
+    EXPECT_NEAR(hit.distance, origin.y, 1e-4f);
+  }
+}
+
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/TestCar.h"
 
 namespace {
 
@@ -99,13 +101,73 @@ std::uint64_t RunScene(double frameSeconds) {
   return script.result;
 }
 
-std::uint64_t RunInChild() {
+// The test car pulled back, launched by three springs toward world anchors ahead, then driven
+// with a steer that swings every second; hashed after exactly 500 steps with its wheels.
+struct CarScript : Engine::Component {
+  Halvorn::Testing::TestCar car;
+  std::vector<Engine::SpringJoint*> joints;
+  bool released = false;
+  int steps = 0;
+  std::uint64_t result = 0;
+  bool done = false;
+  void FixedUpdate() override {
+    if (done) return;
+    if (steps == kSteps) {
+      Fnv state;
+      state.Add(car.body->Position());
+      const Engine::Quaternion q = car.body->Rotation();
+      state.Add(&q, sizeof q);
+      state.Add(car.body->Velocity());
+      state.Add(car.body->AngularVelocity());
+      for (const Engine::WheelCollider* wheel : car.wheels) {
+        Engine::WheelHit hit;
+        const bool grounded = wheel->GetGroundHit(hit);
+        state.Add(&grounded, sizeof grounded);
+        state.Add(hit.point);
+        const float numbers[3] = {hit.force, hit.forwardSlip, hit.sidewaysSlip};
+        state.Add(numbers, sizeof numbers);
+      }
+      result = state.value;
+      done = true;
+      return;
+    }
+    if (!released && car.body->Position().z > 0) {
+      for (Engine::SpringJoint* joint : joints) joint->SetEnabled(false);
+      car.SetMotor(250);
+      released = true;
+    }
+    if (released) car.SetSteer(steps % 100 < 50 ? 12.0f : -12.0f);
+    ++steps;
+  }
+};
+
+std::uint64_t RunCar(double frameSeconds) {
+  PhysicsScene scene(frameSeconds);
+  PhysicsScene::Box("ground", {0, -0.5f, 0}, {400, 1, 400});
+  using Halvorn::Testing::TestCar;
+  CarScript& script = GameObject::Create("script").AddComponent<CarScript>();
+  script.car = TestCar::Spawn({0, TestCar::kRestHeight, -5});
+  if (!script.car.object) return 0;
+  const Vector3 anchors[3] = {
+      {-1.5f, TestCar::kRestHeight, 1}, {1.5f, TestCar::kRestHeight, 1}, {0, TestCar::kRestHeight + 0.3f, 1.5f}};
+  for (const Vector3& anchor : anchors) {
+    auto& joint = script.car.object->AddComponent<Engine::SpringJoint>();
+    joint.SetConnectedAnchor(anchor);
+    joint.SetSpring(3000);
+    joint.SetDamper(10);
+    script.joints.push_back(&joint);
+  }
+  while (!script.done) scene.Run();
+  return script.result;
+}
+
+std::uint64_t RunInChild(std::uint64_t (*run)(double)) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return 0;
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const std::uint64_t hash = RunScene(1.0 / 60);
+    const std::uint64_t hash = run(1.0 / 60);
     const ssize_t written = write(pipeEnds[1], &hash, sizeof hash);
     _exit(written == sizeof hash ? 0 : 1);
   }
@@ -118,13 +180,19 @@ std::uint64_t RunInChild() {
   return got == sizeof hash && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? hash : 0;
 }
 
-TEST(Determinism, FiveHundredScriptedStepsEndInTheSameStateEverywhere) {
-  const std::uint64_t first = RunScene(1.0 / 60);
+void ExpectTheSameStateEverywhere(std::uint64_t (*run)(double)) {
+  const std::uint64_t first = run(1.0 / 60);
   ASSERT_NE(first, 0u);
-  EXPECT_EQ(RunScene(1.0 / 60), first) << "a second fresh world";
-  EXPECT_EQ(RunInChild(), first) << "a child process";
-  EXPECT_EQ(RunScene(1.0 / 30), first) << "30 fps";
-  EXPECT_EQ(RunScene(1.0 / 144), first) << "144 fps";
+  EXPECT_EQ(run(1.0 / 60), first) << "a second fresh world";
+  EXPECT_EQ(RunInChild(run), first) << "a child process";
+  EXPECT_EQ(run(1.0 / 30), first) << "30 fps";
+  EXPECT_EQ(run(1.0 / 144), first) << "144 fps";
+}
+
+TEST(Determinism, FiveHundredScriptedStepsEndInTheSameStateEverywhere) { ExpectTheSameStateEverywhere(&RunScene); }
+
+TEST(Determinism, TheTestCarLaunchedBySpringsAndDrivenEndsInTheSameStateEverywhere) {
+  ExpectTheSameStateEverywhere(&RunCar);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -35,7 +37,8 @@ class PhysicsSceneFiles : public testing::Test {
     scenes.SetSceneSource(source);
   }
   bool Load(const std::string& components) {
-    text = R"({"format": "scene", "version": 1, "objects": [{"name": "Car", "components": [)" + components + "]}]}";
+    text = R"({"format": "scene", "version": 1, "objects": [{"id": "car", "name": "Car", "components": [)" +
+           components + "]}]}";
     return scenes.LoadScene("Text", Engine::LoadSceneMode::Additive);
   }
 
@@ -69,6 +72,36 @@ TEST_F(PhysicsSceneFiles, ReadEveryComponentsFields) {
   EXPECT_EQ(car->GetComponent<Engine::CapsuleCollider>()->Direction(), 2);
 }
 
+TEST_F(PhysicsSceneFiles, ReadWheelsAndSpringJoints) {
+  ASSERT_TRUE(Load(R"(
+    {"type": "Engine.RigidBody"},
+    {"type": "Engine.WheelCollider", "fields": {"radius": 0.35, "suspensionDistance": 0.2, "spring": 30000,
+      "damper": 4000, "targetPosition": 0.4, "motorTorque": 100, "steerAngle": -10, "center": [0, 0.1, 0],
+      "sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 1.2, "asymptoteSlip": 0.6, "asymptoteValue": 0.7,
+                           "stiffness": 0.5}}},
+    {"type": "Engine.SpringJoint", "fields": {"connectedAnchor": [1, 2, 3], "spring": 2000, "damper": 5,
+      "minDistance": 0.5, "maxDistance": 1}}]},
+    {"id": "arm", "name": "Arm", "components": [{"type": "Engine.RigidBody"},
+      {"type": "Engine.SpringJoint", "fields": {"connectedBody": "car", "anchor": [0, 1, 0]}})"));
+  GameObject* car = GameObject::Find("Car");
+  ASSERT_NE(car, nullptr);
+  const auto& wheel = *car->GetComponent<Engine::WheelCollider>();
+  EXPECT_FLOAT_EQ(wheel.Radius(), 0.35f);
+  EXPECT_FLOAT_EQ(wheel.SuspensionDistance(), 0.2f);
+  EXPECT_FLOAT_EQ(wheel.TargetPosition(), 0.4f);
+  EXPECT_FLOAT_EQ(wheel.SteerAngle(), -10);
+  EXPECT_EQ(wheel.Center(), Vector3(0, 0.1f, 0));
+  EXPECT_EQ(wheel.SidewaysFriction(), (Engine::WheelFrictionCurve{0.3f, 1.2f, 0.6f, 0.7f, 0.5f}));
+  EXPECT_EQ(wheel.ForwardFriction(), Engine::WheelFrictionCurve{}) << "an absent curve keeps its defaults";
+  const auto& spring = *car->GetComponent<Engine::SpringJoint>();
+  EXPECT_EQ(spring.ConnectedBody(), nullptr);
+  EXPECT_EQ(spring.ConnectedAnchor(), Vector3(1, 2, 3));
+  EXPECT_FLOAT_EQ(spring.MaxDistance(), 1);
+  const auto& arm = *GameObject::Find("Arm")->GetComponent<Engine::SpringJoint>();
+  EXPECT_EQ(arm.ConnectedBody(), car->GetComponent<RigidBody>());
+  EXPECT_EQ(arm.Anchor(), Vector3(0, 1, 0));
+}
+
 struct BadField {
   const char* name;
   const char* component;
@@ -99,7 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"NegativeBoxSide", R"({"type": "Engine.BoxCollider", "fields": {"size": [1, -1, 1]}})", "size"},
         BadField{"NegativeRadius", R"({"type": "Engine.SphereCollider", "fields": {"radius": -0.5}})", "radius"},
         BadField{"CapsuleAxis", R"({"type": "Engine.CapsuleCollider", "fields": {"direction": 3}})", "direction"},
-        BadField{"NoMesh", R"({"type": "Engine.MeshCollider"})", "mesh"}),
+        BadField{"NoMesh", R"({"type": "Engine.MeshCollider"})", "mesh"},
+        BadField{"ZeroWheelRadius", R"({"type": "Engine.WheelCollider", "fields": {"radius": 0}})", "radius"},
+        BadField{"NegativeWheelRadius", R"({"type": "Engine.WheelCollider", "fields": {"radius": -0.3}})", "radius"},
+        BadField{"TargetBeyondTravel", R"({"type": "Engine.WheelCollider", "fields": {"targetPosition": 1.5}})",
+                 "targetPosition"},
+        BadField{"ZeroCurveSlip", R"({"type": "Engine.WheelCollider",
+                             "fields": {"forwardFriction": {"extremumSlip": 0}}})",
+                 "forwardFriction.extremumSlip"},
+        BadField{"NegativeCurveSlip", R"({"type": "Engine.WheelCollider",
+                             "fields": {"sidewaysFriction": {"asymptoteSlip": -1}}})",
+                 "sidewaysFriction.asymptoteSlip"},
+        BadField{"CurveValueBeyondFloat", R"({"type": "Engine.WheelCollider",
+                             "fields": {"sidewaysFriction": {"extremumValue": 1e39}}})",
+                 "extremumValue"},
+        BadField{"JointToItself", R"({"type": "Engine.RigidBody"},
+                             {"type": "Engine.SpringJoint", "fields": {"connectedBody": "car"}})",
+                 "connectedBody"},
+        BadField{"NegativeJointSpring", R"({"type": "Engine.SpringJoint", "fields": {"spring": -5}})", "spring"},
+        BadField{"JointMinAboveMax", R"({"type": "Engine.SpringJoint",
+                             "fields": {"minDistance": 2, "maxDistance": 1}})",
+                 "minDistance"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SettingsCase {
