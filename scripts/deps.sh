@@ -4,7 +4,7 @@
 
 HALVORN_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libvorbis-dev libgl-dev libgl1-mesa-dri libepoxy-dev libtinygltf-dev
+  libsdl2-dev libsdl2-mixer-dev libvorbis-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgl-dev libgl1-mesa-dri libepoxy-dev libtinygltf-dev
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libfribidi-bin libicu-dev fonts-dejavu-core
   fonts-noto-core fonts-droid-fallback unicode-data libraqm-dev

@@ -51,6 +51,9 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/video/FfmpegVideoReader.h"
+#include "engine/video/VideoSystem.h"
+#include "engine/video/VideoTypes.h"
 #include "framework/core/Core.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/config/ConfigToolsTypes.h"
@@ -199,6 +202,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   auto ui = std::make_unique<Engine::UiSystem>(scenes, render.get());
   Engine::AudioSystem audio(scenes,
                             audioDevice ? audioDevice->MakeOutput() : std::make_unique<Engine::NullAudioOutput>());
+  Engine::VideoSystem video(scenes, *device);
   Engine::MotionSystem motion(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
@@ -216,6 +220,8 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::RegisterUiTypes();
   Engine::SdlMixerAudio::RegisterClipKind();
   Engine::RegisterAudioTypes();
+  Engine::RegisterFfmpegVideoReader();
+  Engine::RegisterVideoTypes();
   Engine::Layers::Load(content);           // a broken table is reported and the built-in one kept
   Engine::QualitySettings::Load(content);  // a broken file is reported and the built-in levels kept
   Engine::RegisterPhysicsTypes();

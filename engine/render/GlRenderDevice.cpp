@@ -429,6 +429,22 @@ void GlRenderDevice::Collect() {
   }
 }
 
+bool GlRenderDevice::WritePixels(RenderTexture& texture, std::span<const std::uint8_t> rgba) {
+  const auto row = static_cast<std::size_t>(texture.Width()) * 4;
+  const auto height = static_cast<std::size_t>(texture.Height());
+  if (!texture.IsCreated() || rgba.size() != row * height) return false;
+  GpuTarget* t = Target(texture);
+  if (!t) return false;
+  // Kept top row first; GL's first row is the bottom one.
+  glBindTexture(GL_TEXTURE_2D, t->color);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t y = 0; y < height; ++y)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(height - 1 - y), texture.Width(), 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba.data() + y * row);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
 bool GlRenderDevice::ReadPixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba) {
   const auto found = targets_.find(texture.Id());
   if (!texture.IsCreated() || found == targets_.end() || !found->second.complete ||

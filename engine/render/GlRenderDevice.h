@@ -31,6 +31,7 @@ class GlRenderDevice final : public RenderDevice {
   void Draw(const DrawCall& draw) override;
   void EndPass() override;
   void EndFrame() override;
+  bool WritePixels(RenderTexture& target, std::span<const std::uint8_t> rgba) override;
 
   // The pixels of a render texture as tightly packed RGBA rows, top row first; false when the
   // texture has no drawn storage.

@@ -25,10 +25,19 @@ class NullRenderDevice final : public RenderDevice {
   void Draw(const DrawCall& /*draw*/) override { ++draws_; }
   void EndPass() override {}
   void EndFrame() override { ++frames_; }
+  // Keeps no pixels: counts the writes of the right size.
+  bool WritePixels(RenderTexture& target, std::span<const std::uint8_t> rgba) override {
+    if (!target.IsCreated() ||
+        rgba.size() != static_cast<std::size_t>(target.Width()) * static_cast<std::size_t>(target.Height()) * 4)
+      return false;
+    ++pixelWrites_;
+    return true;
+  }
 
   std::int64_t Passes() const { return passes_; }
   std::int64_t Draws() const { return draws_; }
   std::int64_t Frames() const { return frames_; }
+  std::int64_t PixelWrites() const { return pixelWrites_; }
 
  private:
   int width_;
@@ -36,6 +45,7 @@ class NullRenderDevice final : public RenderDevice {
   std::int64_t passes_ = 0;
   std::int64_t draws_ = 0;
   std::int64_t frames_ = 0;
+  std::int64_t pixelWrites_ = 0;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ class RenderDevice {
   virtual void Draw(const DrawCall& draw) = 0;
   virtual void EndPass() = 0;
   virtual void EndFrame() {}
+  // Replaces a render texture's pixels with `rgba` (rows top first, tightly packed, the texture's
+  // size), as video frames arrive; false when the device cannot (a released texture, another
+  // size, or a device that has no such storage).
+  virtual bool WritePixels(RenderTexture& /*target*/, std::span<const std::uint8_t> /*rgba*/) { return false; }
 
   // Recording is off until asked for; the list grows until cleared.
   void SetRecording(bool recording) { recording_ = recording; }
