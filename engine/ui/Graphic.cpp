@@ -66,11 +66,8 @@ Color Graphic::DrawColor() const {
 void Graphic::PopulateMesh(UIVertexList& list) {
   const RectTransform* rect = GetRectTransform();
   if (!rect) return;
-  const Rect r = rect->Rect();
-  const Color c = DrawColor();
   list.BeginPart(MaterialForRendering(), nullptr);
-  list.AddQuad({{r.x, r.y, 0}, {0, 0}, c}, {{r.x, r.y + r.height, 0}, {0, 1}, c},
-               {{r.x + r.width, r.y + r.height, 0}, {1, 1}, c}, {{r.x + r.width, r.y, 0}, {1, 0}, c});
+  list.AddRect(rect->Rect(), {0, 0, 1, 1}, DrawColor());
 }
 
 void Graphic::OnEnable() {

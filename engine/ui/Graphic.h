@@ -46,6 +46,9 @@ class Graphic : public UIBehaviour {
   Canvas* GetCanvas() const;
 
   void SetVerticesDirty();
+  // True when what the graphic drew last no longer holds although nothing was set on it (a text
+  // whose font atlas moved its glyphs): the canvas then asks it again.
+  virtual bool VerticesStale() const { return false; }
   void SetAllDirty() { SetVerticesDirty(); }
   std::uint64_t VertexVersion() const { return vertexVersion_; }
 

@@ -35,6 +35,12 @@ void UIVertexList::AddQuad(const UIVertex& lowerLeft, const UIVertex& upperLeft,
   AddTriangle(a + 2, a + 3, a);
 }
 
+void UIVertexList::AddRect(const Rect& r, const Rect& u, const Color& c) {
+  AddQuad({{r.x, r.y, 0}, {u.x, u.y}, c}, {{r.x, r.y + r.height, 0}, {u.x, u.y + u.height}, c},
+          {{r.x + r.width, r.y + r.height, 0}, {u.x + u.width, u.y + u.height}, c},
+          {{r.x + r.width, r.y, 0}, {u.x + u.width, u.y}, c});
+}
+
 std::size_t UIVertexList::VertexCount() const {
   std::size_t count = 0;
   for (const UIMeshPart& part : parts_) count += part.vertices.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -38,6 +39,9 @@ class UIVertexList {
   // Four corners lower-left, upper-left, upper-right, lower-right as two triangles.
   void AddQuad(const UIVertex& lowerLeft, const UIVertex& upperLeft, const UIVertex& upperRight,
                const UIVertex& lowerRight);
+
+  // A rectangle as a quad, its corners given the matching corners of `uv`.
+  void AddRect(const Rect& rect, const Rect& uv, const Color& color);
 
   void Clear() { parts_.clear(); }
   const std::vector<UIMeshPart>& Parts() const { return parts_; }

@@ -6,7 +6,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -43,8 +46,71 @@ void RegisterUiTypes() {
       .Property("referenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
       .Property("matchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
       .Property("scaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
-      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
-                &CanvasScaler::SetReferencePixelsPerUnit);
+      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit, &CanvasScaler::SetReferencePixelsPerUnit);
+  RegisterAssetRef<Texture2D>();
+  RegisterAssetRef<FontAsset>();
+  Types::Register<Graphic>("Engine.UI.Graphic")
+      .Base<UIBehaviour>()
+      .Abstract()
+      .Property("color", &Graphic::GetColor, &Graphic::SetColor)
+      .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+  Types::RegisterEnum<Image::Type>("Engine.UI.Image.Type")
+      .Value("Simple", Image::Type::Simple)
+      .Value("Sliced", Image::Type::Sliced)
+      .Value("Filled", Image::Type::Filled);
+  Types::RegisterEnum<Image::FillMethod>("Engine.UI.Image.FillMethod")
+      .Value("Horizontal", Image::FillMethod::Horizontal)
+      .Value("Vertical", Image::FillMethod::Vertical)
+      .Value("Radial360", Image::FillMethod::Radial360);
+  RegisterComponent<Image>("Engine.UI.Image")
+      .Base<Graphic>()
+      .Field("texture", &Image::textureRef_)
+      .Property("type", &Image::GetType, &Image::SetType)
+      .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
+      .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+      .Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
+      .Property("fillClockwise", &Image::FillClockwise, &Image::SetFillClockwise)
+      .Property("fillCenter", &Image::FillCenter, &Image::SetFillCenter);
+  RegisterComponent<RawImage>("Engine.UI.RawImage")
+      .Base<Graphic>()
+      .Field("texture", &RawImage::textureRef_)
+      .Property("uvRect", &RawImage::UvRect, &RawImage::SetUvRect);
+  Types::RegisterEnum<TextAnchor>("Engine.TextAnchor")
+      .Value("UpperLeft", TextAnchor::UpperLeft)
+      .Value("UpperCenter", TextAnchor::UpperCenter)
+      .Value("UpperRight", TextAnchor::UpperRight)
+      .Value("MiddleLeft", TextAnchor::MiddleLeft)
+      .Value("MiddleCenter", TextAnchor::MiddleCenter)
+      .Value("MiddleRight", TextAnchor::MiddleRight)
+      .Value("LowerLeft", TextAnchor::LowerLeft)
+      .Value("LowerCenter", TextAnchor::LowerCenter)
+      .Value("LowerRight", TextAnchor::LowerRight);
+  Types::RegisterEnum<FontStyle>("Engine.FontStyle")
+      .Value("Normal", FontStyle::Normal)
+      .Value("Bold", FontStyle::Bold)
+      .Value("Italic", FontStyle::Italic)
+      .Value("BoldAndItalic", FontStyle::BoldAndItalic);
+  Types::RegisterEnum<HorizontalWrapMode>("Engine.HorizontalWrapMode")
+      .Value("Wrap", HorizontalWrapMode::Wrap)
+      .Value("Overflow", HorizontalWrapMode::Overflow);
+  Types::RegisterEnum<VerticalWrapMode>("Engine.VerticalWrapMode")
+      .Value("Truncate", VerticalWrapMode::Truncate)
+      .Value("Overflow", VerticalWrapMode::Overflow);
+  RegisterComponent<Text>("Engine.UI.Text")
+      .Base<Graphic>()
+      .Property("text", &Text::GetText, &Text::SetText)
+      .Field("font", &Text::fontRef_)
+      .Property("fontSize", &Text::FontSize, &Text::SetFontSize)
+      .Property("fontStyle", &Text::GetFontStyle, &Text::SetFontStyle)
+      .Property("alignment", &Text::Alignment, &Text::SetAlignment)
+      .Property("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing)
+      .Property("supportRichText", &Text::SupportRichText, &Text::SetSupportRichText)
+      .Property("horizontalOverflow", &Text::HorizontalOverflow, &Text::SetHorizontalOverflow)
+      .Property("verticalOverflow", &Text::VerticalOverflow, &Text::SetVerticalOverflow)
+      .Property("resizeTextForBestFit", &Text::ResizeTextForBestFit, &Text::SetResizeTextForBestFit)
+      .Property("resizeTextMinSize", &Text::ResizeTextMinSize, &Text::SetResizeTextMinSize)
+      .Property("resizeTextMaxSize", &Text::ResizeTextMaxSize, &Text::SetResizeTextMaxSize)
+      .Method("SetText", &Text::SetText);
   RegisterComponent<GraphicRaycaster>("Engine.UI.GraphicRaycaster").Base<UIBehaviour>();
   RegisterComponent<CanvasGroup>("Engine.CanvasGroup")
       .Base<UIBehaviour>()

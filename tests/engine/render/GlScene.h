@@ -33,14 +33,16 @@ class GlSceneTest : public ::testing::Test {
  protected:
   static constexpr int kSize = 64;
 
+  explicit GlSceneTest(int width = kSize, int height = kSize) : width_(width), height_(height) {}
+
   void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
 #endif
     if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     Engine::WindowSettings settings;
-    settings.width = kSize;
-    settings.height = kSize;
+    settings.width = width_;
+    settings.height = height_;
     settings.vsync = false;
     std::string error;
     window_ = Engine::SdlWindow::Create(settings, error);
@@ -89,6 +91,7 @@ class GlSceneTest : public ::testing::Test {
   }
 
  private:
+  int width_, height_;
   std::unique_ptr<Engine::SdlWindow> window_;
   std::unique_ptr<Engine::GlRenderDevice> device_;
   std::unique_ptr<RenderScene> scene_;

@@ -33,6 +33,7 @@ class RenderScene {
 
   void Run(int frames = 1) { frames_.Run(frames); }
   Engine::RenderSystem& Render() { return render_; }
+  HeadlessFrames& Frames() { return frames_; }
 
   // A camera at `position` looking along +Z, clearing to `background`.
   Engine::Camera& AddCamera(const std::string& name, const Engine::Vector3& position, float depth = 0,
