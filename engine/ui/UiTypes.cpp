@@ -4,7 +4,10 @@
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -111,6 +114,28 @@ void RegisterUiTypes() {
       .Property("resizeTextMinSize", &Text::ResizeTextMinSize, &Text::SetResizeTextMinSize)
       .Property("resizeTextMaxSize", &Text::ResizeTextMaxSize, &Text::SetResizeTextMaxSize)
       .Method("SetText", &Text::SetText);
+  Types::Register<ColorBlock>("Engine.UI.ColorBlock")
+      .Field("normalColor", &ColorBlock::normalColor)
+      .Field("highlightedColor", &ColorBlock::highlightedColor)
+      .Field("pressedColor", &ColorBlock::pressedColor)
+      .Field("selectedColor", &ColorBlock::selectedColor)
+      .Field("disabledColor", &ColorBlock::disabledColor)
+      .Field("colorMultiplier", &ColorBlock::colorMultiplier);
+  Types::Register<Selectable>("Engine.UI.Selectable")
+      .Base<UIBehaviour>()
+      .Abstract()
+      .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+      .Field("colors", &Selectable::colors_)
+      .Field("targetGraphic", &Selectable::targetGraphic_);
+  RegisterHandle<Graphic>();
+  RegisterComponent<Button>("Engine.UI.Button")
+      .Base<Selectable>()
+      .Field("onClick", &Button::onClickBindings_)
+      .Method("Press", &Button::Press);
+  RegisterComponent<EventSystem>("Engine.EventSystems.EventSystem")
+      .Base<Component>()
+      .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold);
+  RegisterComponent<StandaloneInputModule>("Engine.EventSystems.StandaloneInputModule").Base<Component>();
   RegisterComponent<GraphicRaycaster>("Engine.UI.GraphicRaycaster").Base<UIBehaviour>();
   RegisterComponent<CanvasGroup>("Engine.CanvasGroup")
       .Base<UIBehaviour>()

@@ -1,5 +1,7 @@
 #include "framework/core/input/InputService.h"
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "framework/core/Core.h"
 
 namespace Halvorn::Input {
@@ -12,6 +14,8 @@ void InputService::OnInitialize() {
   settings_ = Config::NodeOrDefaults<InputConfig>(config_ ? config_() : nullptr, InputConfig::ConfigKey);
   if (!settings_->createEventSystem) return;
   Engine::GameObject& object = Engine::GameObject::Create(EventSystemObjectName);
+  object.AddComponent<Engine::EventSystem>();
+  object.AddComponent<Engine::StandaloneInputModule>();
   Engine::Object::DontDestroyOnLoad(object);
   eventSystem_ = &object;
 }

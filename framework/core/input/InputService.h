@@ -1,8 +1,7 @@
 #pragma once
 // The input service: at start, unless the configuration says otherwise, creates the persistent
-// scene object "Event System" through which pointer input reaches interface elements (a plain
-// object until the interface toolkit gives it its event-system and input-module components); at
-// stop, destroys it.
+// scene object "Event System" through which pointer input reaches interface elements, with the
+// UI toolkit's event system and input module; at stop, destroys it.
 
 #include <functional>
 #include <memory>

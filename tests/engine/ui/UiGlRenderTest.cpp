@@ -7,6 +7,11 @@
 
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/render/GlScene.h"
 #include "tests/engine/ui/PlayMenu.h"
@@ -32,6 +37,7 @@ class UiGl : public GlSceneTest {
   }
   void TearDown() override {
     ui_.reset();
+    Engine::Input::Reset();  // a scripted press stays held otherwise
     GlSceneTest::TearDown();
   }
   static bool IsBlue(const Pixel& p) { return Near(p, 26, 102, 230, 10); }
@@ -60,6 +66,23 @@ TEST_F(UiGl, APlayButtonShowsItsColourAtItsCornersAndItsLabelInTheMiddle) {
   ASSERT_GT(ink, 100);
   EXPECT_NEAR(sumX / ink, 180, 4);
   EXPECT_NEAR(sumY / ink, 320, 4);
+}
+
+TEST_F(UiGl, AScriptedPressShowsThePressedTint) {
+  Engine::GameObject& events = Engine::GameObject::Create("Event System");
+  events.AddComponent<Engine::EventSystem>();
+  events.AddComponent<Engine::StandaloneInputModule>();
+  PlayMenu menu = PlayMenu::Build();
+  auto& button = menu.button->GetGameObject().AddComponent<Engine::Button>();
+  Engine::ColorBlock colors;
+  colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+  button.SetColors(colors);
+  std::string error;
+  Scene().Frames().Loop().SetInputScript(*Engine::InputScript::Parse("2 down 0 180 320\n", error));
+  Draw(2);
+  // Half the blue, where the label leaves it.
+  EXPECT_TRUE(Near(At(85, 285), 13, 51, 115, 6)) << At(85, 285);
+  EXPECT_TRUE(Near(At(5, 5), 0, 0, 0)) << At(5, 5);
 }
 
 TEST_F(UiGl, ARadialFillOfAQuarterCoversOneQuadrant) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -24,6 +25,7 @@ class UiScene {
   explicit UiScene(int width = 360, int height = 640)
       : null_(width, height), device_(&null_), render_(frames_.Scenes(), *device_), ui_(frames_.Scenes(), &render_) {
     Engine::Screen::SetSize(width, height);
+    Engine::Input::Reset();
   }
   explicit UiScene(Engine::RenderDevice& device)
       : null_(device.Width(), device.Height()),
@@ -31,8 +33,13 @@ class UiScene {
         render_(frames_.Scenes(), device),
         ui_(frames_.Scenes(), &render_) {
     Engine::Screen::SetSize(device.Width(), device.Height());
+    Engine::Input::Reset();
   }
-  ~UiScene() { Engine::Screen::Reset(); }
+  // Pointers held by a script stay held otherwise, into the next test.
+  ~UiScene() {
+    Engine::Screen::Reset();
+    Engine::Input::Reset();
+  }
   UiScene(const UiScene&) = delete;
   UiScene& operator=(const UiScene&) = delete;
 

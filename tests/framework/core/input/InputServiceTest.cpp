@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/scene/SceneSource.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "framework/core/config/ConfigTypes.h"
 #include "framework/core/input/InputConfig.h"
 #include "framework/core/input/InputService.h"
@@ -55,6 +57,8 @@ TEST_F(InputServiceTest, CreatesTheEventSystemUnlessConfiguredNotTo) {
     ASSERT_EQ(service->EventSystem() != nullptr, c.created);
     if (c.created) {
       EXPECT_EQ(service->EventSystem()->Name(), InputService::EventSystemObjectName);
+      EXPECT_NE(service->EventSystem()->GetComponent<Engine::EventSystem>(), nullptr);
+      EXPECT_NE(service->EventSystem()->GetComponent<Engine::StandaloneInputModule>(), nullptr);
     }
     Stop(*service);
     frames_.Run(1);
