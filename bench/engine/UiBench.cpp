@@ -108,7 +108,8 @@ BENCHMARK(BM_Canvas500_rebuildall);
 std::vector<Vector2> Points() {
   Engine::Random::InitState(7);
   std::vector<Vector2> points;
-  for (int i = 0; i < 1000; ++i) points.push_back({Engine::Random::Range(0.0f, 1080.0f), Engine::Random::Range(0.0f, 1920.0f)});
+  for (int i = 0; i < 1000; ++i)
+    points.push_back({Engine::Random::Range(0.0f, 1080.0f), Engine::Random::Range(0.0f, 1920.0f)});
   return points;
 }
 

@@ -138,8 +138,8 @@ void CanvasBatch::Rebuild(Canvas& canvas) {
       continue;
     }
     const std::uint64_t stamp = StampBelow(*entry.rect, root);
-    if (entry.populated && !allDirty_ && entry.vertexVersion == graphic->VertexVersion() && entry.transformStamp == stamp &&
-        entry.layoutStamp == entry.rect->LayoutStamp() && !graphic->VerticesStale())
+    if (entry.populated && !allDirty_ && entry.vertexVersion == graphic->VertexVersion() &&
+        entry.transformStamp == stamp && entry.layoutStamp == entry.rect->LayoutStamp() && !graphic->VerticesStale())
       continue;
     const glm::mat4 toCanvas = ToCanvas(*entry.rect, root);
     Populate(entry, toCanvas);
@@ -235,7 +235,8 @@ Graphic* CanvasBatch::HitTop(Canvas& canvas, const Vector2& canvasPoint) {
     const Entry& entry = *it;
     if (!entry.blocksRaycasts || !entry.canvasRect.Contains(canvasPoint)) continue;
     Graphic* graphic = entry.graphic.Get();
-    if (!graphic || !graphic->RaycastTarget() || graphic->IsDestroyRequested() || !graphic->IsActiveAndEnabled()) continue;
+    if (!graphic || !graphic->RaycastTarget() || graphic->IsDestroyRequested() || !graphic->IsActiveAndEnabled())
+      continue;
     const glm::vec4 local = entry.canvasToLocal * glm::vec4(canvasPoint.x, canvasPoint.y, 0, 1);
     if (!entry.axisAligned && !entry.rect->Rect().Contains({local.x, local.y})) continue;
     if (graphic->IsRaycastLocationValid({local.x, local.y})) return graphic;

@@ -16,8 +16,7 @@ std::vector<Handle<EventSystem>>& EnabledSystems() {
 
 }  // namespace
 
-EventSystem::EventSystem(const EventSystem& other)
-    : Component(other), pixelDragThreshold_(other.pixelDragThreshold_) {}
+EventSystem::EventSystem(const EventSystem& other) : Component(other), pixelDragThreshold_(other.pixelDragThreshold_) {}
 
 EventSystem* EventSystem::Current() {
   auto& systems = EnabledSystems();
@@ -38,7 +37,8 @@ void EventSystem::OnDisable() {
 void EventSystem::Update() {
   if (Current() != this) return;
   Handle<EventSystem> self(this);
-  if (auto* module = GetComponent<StandaloneInputModule>(); module && module->IsActiveAndEnabled()) module->Process(*this);
+  if (auto* module = GetComponent<StandaloneInputModule>(); module && module->IsActiveAndEnabled())
+    module->Process(*this);
 }
 
 }  // namespace Engine

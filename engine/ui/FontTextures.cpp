@@ -42,7 +42,8 @@ FontDrawing* Find(const std::shared_ptr<FontAsset>& font) {
     drawing.atlasVersion = atlas.Version();
   }
   if (!drawing.material) {
-    drawing.material = std::make_shared<Material>(Shader::Of(ShaderKind::DistanceFieldText), font->Name() + " Material");
+    drawing.material =
+        std::make_shared<Material>(Shader::Of(ShaderKind::DistanceFieldText), font->Name() + " Material");
     drawing.material->SetBlend(BlendMode::Alpha);
     drawing.material->SetMainTexture(drawing.texture);
   }

@@ -82,18 +82,22 @@ void Image::PopulateMesh(UIVertexList& list) {
   const Color c = DrawColor();
   list.BeginPart(MaterialForRendering(), DrawnTexture());
   switch (type_) {
-    case Image::Type::Simple: Simple(list, r, c); break;
-    case Image::Type::Sliced: Sliced(list, r, c); break;
+    case Image::Type::Simple:
+      Simple(list, r, c);
+      break;
+    case Image::Type::Sliced:
+      Sliced(list, r, c);
+      break;
     case Image::Type::Filled:
-      if (fillMethod_ == Image::FillMethod::Radial360) FilledRadial(list, r, c);
-      else FilledLinear(list, r, c);
+      if (fillMethod_ == Image::FillMethod::Radial360)
+        FilledRadial(list, r, c);
+      else
+        FilledLinear(list, r, c);
       break;
   }
 }
 
-void Image::Simple(UIVertexList& list, const Rect& r, const Color& c) const {
-  list.AddRect(r, source_.uv, c);
-}
+void Image::Simple(UIVertexList& list, const Rect& r, const Color& c) const { list.AddRect(r, source_.uv, c); }
 
 void Image::Sliced(UIVertexList& list, const Rect& r, const Color& c) {
   const Vector4& b = source_.border;  // left, bottom, right, top
@@ -171,8 +175,10 @@ void Image::FilledRadial(UIVertexList& list, const Rect& r, const Color& c) cons
     const std::uint32_t index = list.AddVertex(At(r, c, p.x, p.y));
     // Clockwise on screen whichever way the fill turns.
     if (i > 0) {
-      if (fillClockwise_) list.AddTriangle(hub, previous, index);
-      else list.AddTriangle(hub, index, previous);
+      if (fillClockwise_)
+        list.AddTriangle(hub, previous, index);
+      else
+        list.AddTriangle(hub, index, previous);
     }
     previous = index;
   }

@@ -11,9 +11,9 @@ namespace Engine {
 
 struct PointerEventData {
   int pointerId = 0;
-  Vector2 position;       // screen pixels from the lower-left corner
-  Vector2 pressPosition;  // where it went down
-  Vector2 delta;          // moved since the last frame
+  Vector2 position;                          // screen pixels from the lower-left corner
+  Vector2 pressPosition;                     // where it went down
+  Vector2 delta;                             // moved since the last frame
   Handle<GameObject> pointerCurrentRaycast;  // the object of the topmost raycast target under it
   Handle<GameObject> pointerPressRaycast;    // the same, when it went down
   Handle<GameObject> pointerPress;           // what the press went to (null once a drag took it over)

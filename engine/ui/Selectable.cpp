@@ -9,7 +9,10 @@
 namespace Engine {
 
 Selectable::Selectable(const Selectable& other)
-    : UIBehaviour(other), interactable_(other.interactable_), colors_(other.colors_), targetGraphic_(other.targetGraphic_) {}
+    : UIBehaviour(other),
+      interactable_(other.interactable_),
+      colors_(other.colors_),
+      targetGraphic_(other.targetGraphic_) {}
 
 void Selectable::SetInteractable(bool interactable) {
   interactable_ = interactable;
@@ -42,14 +45,25 @@ void Selectable::UpdateTint() {
   if (!target || target->IsDestroyRequested()) return;
   Color tint = colors_.normalColor;
   switch (CurrentSelectionState()) {
-    case SelectionState::Normal: tint = colors_.normalColor; break;
-    case SelectionState::Highlighted: tint = colors_.highlightedColor; break;
-    case SelectionState::Pressed: tint = colors_.pressedColor; break;
-    case SelectionState::Selected: tint = colors_.selectedColor; break;
-    case SelectionState::Disabled: tint = colors_.disabledColor; break;
+    case SelectionState::Normal:
+      tint = colors_.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      tint = colors_.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      tint = colors_.pressedColor;
+      break;
+    case SelectionState::Selected:
+      tint = colors_.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      tint = colors_.disabledColor;
+      break;
   }
   const float m = colors_.colorMultiplier;
-  target->SetTint({std::min(tint.r * m, 1.0f), std::min(tint.g * m, 1.0f), std::min(tint.b * m, 1.0f), std::min(tint.a * m, 1.0f)});
+  target->SetTint(
+      {std::min(tint.r * m, 1.0f), std::min(tint.g * m, 1.0f), std::min(tint.b * m, 1.0f), std::min(tint.a * m, 1.0f)});
 }
 
 void Selectable::OnPointerDown(PointerEventData& /*eventData*/) {

@@ -119,7 +119,8 @@ void StandaloneInputModule::MoveOver(PointerEventData& data) {
   GameObject* over = ExecuteEvents::GetEventHandler<IPointerEnterHandler>(Alive(data.pointerCurrentRaycast));
   GameObject* before = Alive(data.pointerEnter);
   if (over == before) return;
-  if (before) ExecuteEvents::Execute<IPointerExitHandler>(before, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+  if (before)
+    ExecuteEvents::Execute<IPointerExitHandler>(before, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   data.pointerEnter = over;
   if (Alive(data.pointerEnter))
     ExecuteEvents::Execute<IPointerEnterHandler>(over, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });

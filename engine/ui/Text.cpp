@@ -140,8 +140,10 @@ void Text::PopulateMesh(UIVertexList& list) {
     const bool glyph = quad.kind == TextQuad::Kind::Glyph;
     if (!glyph && !sprites) continue;
     if (drawing != static_cast<int>(quad.kind)) {
-      if (glyph) list.BeginPart(material, atlas);
-      else list.BeginPart(DefaultMaterial(), sprites);
+      if (glyph)
+        list.BeginPart(material, atlas);
+      else
+        list.BeginPart(DefaultMaterial(), sprites);
       drawing = static_cast<int>(quad.kind);
     }
     UIVertex corners[4];

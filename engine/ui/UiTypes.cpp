@@ -2,16 +2,16 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -49,7 +49,8 @@ void RegisterUiTypes() {
       .Property("referenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
       .Property("matchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
       .Property("scaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
-      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit, &CanvasScaler::SetReferencePixelsPerUnit);
+      .Property("referencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
+                &CanvasScaler::SetReferencePixelsPerUnit);
   RegisterAssetRef<Texture2D>();
   RegisterAssetRef<FontAsset>();
   Types::Register<Graphic>("Engine.UI.Graphic")

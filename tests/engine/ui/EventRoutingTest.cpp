@@ -123,20 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         TapCase{"ATextThatIsNotARaycastTargetLetsTheButtonUnderItClick",
                 [](Routing&, Engine::Canvas& c, Button&) {
-                  auto& caption = UiScene::AddElement("Caption", c.GetTransform(), {300, 100}).GetGameObject().AddComponent<Engine::Text>();
+                  auto& caption = UiScene::AddElement("Caption", c.GetTransform(), {300, 100})
+                                      .GetGameObject()
+                                      .AddComponent<Engine::Text>();
                   caption.SetText("Tap to play");
                   caption.SetRaycastTarget(false);
                 },
                 {"Play"}},
         TapCase{"ATextThatIsARaycastTargetStopsIt",
                 [](Routing&, Engine::Canvas& c, Button&) {
-                  UiScene::AddElement("Caption", c.GetTransform(), {300, 100}).GetGameObject().AddComponent<Engine::Text>().SetText("Tap");
+                  UiScene::AddElement("Caption", c.GetTransform(), {300, 100})
+                      .GetGameObject()
+                      .AddComponent<Engine::Text>()
+                      .SetText("Tap");
                 },
                 {}},
         TapCase{"ADisabledEventSystemSendsNothing",
-                [](Routing&, Engine::Canvas&, Button&) { Engine::EventSystem::Current()->SetEnabled(false); }, {}},
+                [](Routing&, Engine::Canvas&, Button&) { Engine::EventSystem::Current()->SetEnabled(false); },
+                {}},
         TapCase{"ANonInteractableButtonDoesNotClick",
-                [](Routing&, Engine::Canvas&, Button& play) { play.SetInteractable(false); }, {}}),
+                [](Routing&, Engine::Canvas&, Button& play) { play.SetInteractable(false); },
+                {}}),
     Halvorn::Testing::NameOfCase{});
 
 TEST_F(Routing, AReleaseAwayFromThePressedButtonDoesNotClick) {

@@ -68,7 +68,8 @@ inline std::vector<std::string> Names(const std::vector<Engine::DrawRecord>& rec
 }
 
 inline std::vector<Engine::DrawRecord> PlayMenuDrawList() {
-  return {{"", "Menu", "Default UI Material", 0}, {"", "Menu", "fonts/DejaVuSans Material", 1},
+  return {{"", "Menu", "Default UI Material", 0},
+          {"", "Menu", "fonts/DejaVuSans Material", 1},
           {"", "Menu", "Default UI Material", 2}};
 }
 

@@ -41,7 +41,8 @@ class UiDraw : public testing::Test {
 TEST_F(UiDraw, ThePlayMenuDrawsInThreeRunsAfterTheCameras) {
   PlayMenu::Build();
   scene.Run();
-  EXPECT_EQ(Halvorn::Testing::Names(scene.Device().Recorded()), Halvorn::Testing::Names(Halvorn::Testing::PlayMenuDrawList()));
+  EXPECT_EQ(Halvorn::Testing::Names(scene.Device().Recorded()),
+            Halvorn::Testing::Names(Halvorn::Testing::PlayMenuDrawList()));
 }
 
 TEST_F(UiDraw, GraphicsOfOneMaterialAndTextureShareADrawWhileTheyFollowEachOther) {

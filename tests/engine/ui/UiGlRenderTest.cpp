@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/render/MeshPrimitives.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -115,7 +115,8 @@ TEST_F(UiGl, DrawsTheDrawListOfTheNullDevice) {
   Device().SetRecording(true);
   PlayMenu::Build();
   Draw();
-  EXPECT_EQ(Halvorn::Testing::Names(Device().Recorded()), Halvorn::Testing::Names(Halvorn::Testing::PlayMenuDrawList()));
+  EXPECT_EQ(Halvorn::Testing::Names(Device().Recorded()),
+            Halvorn::Testing::Names(Halvorn::Testing::PlayMenuDrawList()));
 }
 
 }  // namespace
