@@ -22,6 +22,23 @@ float Wrap(float degrees) {
 
 }  // namespace
 
+const std::shared_ptr<Sprite>& Image::Sprite() const { return sprite_ ? sprite_ : spriteRef_.Shared(); }
+
+void Image::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
+  if (sprite == sprite_) return;
+  sprite_ = std::move(sprite);
+  warnedBorders_ = false;
+  SetVerticesDirty();
+}
+
+ImageSource Image::Drawn() const {
+  const std::shared_ptr<Engine::Sprite>& sprite = Sprite();
+  if (!sprite) return {DrawnTexture(), source_.uv, source_.border, source_.name};
+  // Borders that do not fit the sprite itself cannot slice it.
+  return {sprite->GetTexture(), sprite->UvRect(), sprite->BordersFit() ? sprite->Border() : Vector4{1e9f, 0, 0, 0},
+          sprite->Name()};
+}
+
 void Image::SetSource(ImageSource source) {
   source_ = std::move(source);
   warnedBorders_ = false;
@@ -72,7 +89,7 @@ const std::shared_ptr<Texture2D>& Image::DrawnTexture() const {
 UIVertex Image::At(const Rect& r, const Color& c, float x, float y) const {
   const float fx = r.width != 0 ? (x - r.x) / r.width : 0;
   const float fy = r.height != 0 ? (y - r.y) / r.height : 0;
-  return {{x, y, 0}, {source_.uv.x + fx * source_.uv.width, source_.uv.y + fy * source_.uv.height}, c};
+  return {{x, y, 0}, {drawing_.uv.x + fx * drawing_.uv.width, drawing_.uv.y + fy * drawing_.uv.height}, c};
 }
 
 void Image::PopulateMesh(UIVertexList& list) {
@@ -80,7 +97,8 @@ void Image::PopulateMesh(UIVertexList& list) {
   if (!rect) return;
   const Rect r = rect->Rect();
   const Color c = DrawColor();
-  list.BeginPart(MaterialForRendering(), DrawnTexture());
+  drawing_ = Drawn();
+  list.BeginPart(MaterialForRendering(), drawing_.texture);
   switch (type_) {
     case Image::Type::Simple:
       Simple(list, r, c);
@@ -97,17 +115,17 @@ void Image::PopulateMesh(UIVertexList& list) {
   }
 }
 
-void Image::Simple(UIVertexList& list, const Rect& r, const Color& c) const { list.AddRect(r, source_.uv, c); }
+void Image::Simple(UIVertexList& list, const Rect& r, const Color& c) const { list.AddRect(r, drawing_.uv, c); }
 
 void Image::Sliced(UIVertexList& list, const Rect& r, const Color& c) {
-  const Vector4& b = source_.border;  // left, bottom, right, top
+  const Vector4& b = drawing_.border;  // left, bottom, right, top
   const bool fits = b.x + b.z <= r.width && b.y + b.w <= r.height;
-  const Texture2D* texture = DrawnTexture().get();
+  const Texture2D* texture = drawing_.texture.get();
   const float textureWidth = texture ? static_cast<float>(texture->Width()) : 0;
   const float textureHeight = texture ? static_cast<float>(texture->Height()) : 0;
   if (!fits || textureWidth <= 0 || textureHeight <= 0) {
     if (!fits && !warnedBorders_) {
-      Diagnostics::Warning("Image '" + Name() + "': the borders of '" + source_.name +
+      Diagnostics::Warning("Image '" + Name() + "': the borders of '" + drawing_.name +
                            "' are wider than its rectangle; it is drawn unsliced");
       warnedBorders_ = true;
     }
@@ -116,7 +134,7 @@ void Image::Sliced(UIVertexList& list, const Rect& r, const Color& c) {
   }
   const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
   const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
-  const Rect& uv = source_.uv;
+  const Rect& uv = drawing_.uv;
   const float us[4] = {uv.x, uv.x + b.x / textureWidth, uv.x + uv.width - b.z / textureWidth, uv.x + uv.width};
   const float vs[4] = {uv.y, uv.y + b.y / textureHeight, uv.y + uv.height - b.w / textureHeight, uv.y + uv.height};
   for (int i = 0; i < 3; ++i)

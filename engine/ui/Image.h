@@ -1,5 +1,6 @@
 #pragma once
-// A picture on a rect transform: a colour over the whole rectangle, or a sprite stretched over it
+// A picture on a rect transform: a colour over the whole rectangle, or a sprite (or a texture)
+// stretched over it
 // (simple), cut in nine with its borders kept unscaled (sliced), or filled by an amount from one
 // side or around the centre (filled: horizontal, vertical or radial). The material's texture
 // offset and scale apply, so a material copy of the image's own scrolls only this image.
@@ -9,6 +10,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/AssetRef.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +38,9 @@ class Image : public Graphic {
   Image() = default;
   Image(const Image&) = default;
 
+  // The sprite drawn; null draws the source (a plain colour when that has no texture).
+  const std::shared_ptr<Engine::Sprite>& Sprite() const;
+  void SetSprite(std::shared_ptr<Engine::Sprite> sprite);
   const ImageSource& Source() const { return source_; }
   void SetSource(ImageSource source);
   Image::Type GetType() const { return type_; }
@@ -65,8 +70,14 @@ class Image : public Graphic {
   // The texture drawn from: the source's, else the one a scene file named.
   const std::shared_ptr<Texture2D>& DrawnTexture() const;
 
+  // What is drawn from: the sprite set or named by a scene file, else the source.
+  ImageSource Drawn() const;
+
+  std::shared_ptr<Engine::Sprite> sprite_;
+  AssetRef<Engine::Sprite> spriteRef_;
   ImageSource source_;
   AssetRef<Texture2D> textureRef_;
+  ImageSource drawing_;  // what the current PopulateMesh draws from
   Image::Type type_ = Image::Type::Simple;
   Image::FillMethod fillMethod_ = Image::FillMethod::Radial360;
   float fillAmount_ = 1;

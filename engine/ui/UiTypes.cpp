@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 
 namespace Engine {
 
@@ -53,6 +54,7 @@ void RegisterUiTypes() {
                 &CanvasScaler::SetReferencePixelsPerUnit);
   RegisterAssetRef<Texture2D>();
   RegisterAssetRef<FontAsset>();
+  RegisterAssetRef<Sprite>();
   Types::Register<Graphic>("Engine.UI.Graphic")
       .Base<UIBehaviour>()
       .Abstract()
@@ -68,6 +70,7 @@ void RegisterUiTypes() {
       .Value("Radial360", Image::FillMethod::Radial360);
   RegisterComponent<Image>("Engine.UI.Image")
       .Base<Graphic>()
+      .Field("sprite", &Image::spriteRef_)
       .Field("texture", &Image::textureRef_)
       .Property("type", &Image::GetType, &Image::SetType)
       .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
@@ -137,6 +140,17 @@ void RegisterUiTypes() {
       .Base<Component>()
       .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold);
   RegisterComponent<StandaloneInputModule>("Engine.EventSystems.StandaloneInputModule").Base<Component>();
+  RegisterComponent<WorldText>("Engine.WorldText")
+      .Base<Component>()
+      .Property("text", &WorldText::GetText, &WorldText::SetText)
+      .Field("font", &WorldText::fontRef_)
+      .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
+      .Property("characterSize", &WorldText::CharacterSize, &WorldText::SetCharacterSize)
+      .Property("color", &WorldText::GetColor, &WorldText::SetColor)
+      .Property("anchor", &WorldText::Anchor, &WorldText::SetAnchor)
+      .Property("alignment", &WorldText::Alignment, &WorldText::SetAlignment)
+      .Property("lineSpacing", &WorldText::LineSpacing, &WorldText::SetLineSpacing)
+      .Property("richText", &WorldText::RichText, &WorldText::SetRichText);
   RegisterComponent<GraphicRaycaster>("Engine.UI.GraphicRaycaster").Base<UIBehaviour>();
   RegisterComponent<CanvasGroup>("Engine.CanvasGroup")
       .Base<UIBehaviour>()
