@@ -222,7 +222,7 @@ RigidBody* PhysicsWorld::BodyAbove(const Component& component) {
 
 bool PhysicsWorld::TakesForces(const RigidBody& body) const {
   return body.world_ == this && !body.IsDestroyRequested() && !body.GetGameObject().IsDestroyRequested() &&
-         body.IsActiveAndEnabled() && !body.isKinematic_ && !body.asleep_ && body.internals_->body;
+         body.IsActiveAndEnabled() && !body.isKinematic_ && !body.asleep_;
 }
 
 bool PhysicsWorld::QueriesTriggers(QueryTriggerInteraction triggers) const {

@@ -101,7 +101,8 @@ class PhysicsWorld {
 
   // The enabled body on the component's object or the nearest one above it.
   static RigidBody* BodyAbove(const Component& component);
-  // Whether the body takes forces this step: live, in this world, dynamic and awake.
+  // Whether the body takes forces this step: live, in this world, dynamic and awake (its Bullet
+  // side may not exist yet: what is added is applied when it is built, before the step).
   bool TakesForces(const RigidBody& body) const;
   bool RaycastIgnoring(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                        LayerMask mask, bool triggers, const RigidBody* ignore) const;

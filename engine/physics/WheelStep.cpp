@@ -24,11 +24,13 @@ bool Live(const Component& c) {
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
-// Mass the body shows at `point` when pushed along the unit `direction`.
-float EffectiveMass(const RigidBody& body, const btRigidBody& rb, const Vector3& point, const Vector3& direction) {
-  const btVector3 arm = ToBullet(point) - rb.getCenterOfMassPosition();
+// Mass the body shows at `point` when pushed along the unit `direction`; its plain mass before
+// its Bullet side is first built.
+float EffectiveMass(const RigidBody& body, const btRigidBody* rb, const Vector3& point, const Vector3& direction) {
+  if (!rb) return body.Mass();
+  const btVector3 arm = ToBullet(point) - rb->getCenterOfMassPosition();
   const btVector3 turn = arm.cross(ToBullet(direction));
-  const btScalar inverse = rb.getInvMass() + turn.dot(rb.getInvInertiaTensorWorld() * turn);
+  const btScalar inverse = rb->getInvMass() + turn.dot(rb->getInvInertiaTensorWorld() * turn);
   return inverse > 0 ? static_cast<float>(1 / inverse) : body.Mass();
 }
 
@@ -129,7 +131,7 @@ void PhysicsWorld::ApplyWheelForces(float seconds) {
     const float load = std::max(0.0f, wheel->spring_ * (s.compression - rest) + wheel->damper_ * closing);
 
     // Tyre, each wheel stopping at most its share of the body.
-    const btRigidBody& rb = *body.internals_->body;
+    const btRigidBody* rb = body.internals_->body.get();
     // Half of the wheel's share of the body: the wheels push on one body and turn it as they
     // push, so each stopping all of its motion at once would overshoot and ring.
     const float share = 0.5f / static_cast<float>(std::max(1, body.internals_->groundedWheels));

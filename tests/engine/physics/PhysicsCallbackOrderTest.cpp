@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/scene/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -80,5 +81,34 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCallbackOrder,
                          testing::Values(DeltaCase{"ShortFrames", 0.01}, DeltaCase{"OneStepFrames", 0.02},
                                          DeltaCase{"LongFrames", 0.05}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tightens a spring from its fixed-step callback.
+struct SpringSetter : Engine::Component {
+  Engine::SpringJoint* joint = nullptr;
+  int steps = 0;
+  void FixedUpdate() override {
+    joint->SetSpring(100);
+    ++steps;
+  }
+};
+
+TEST(PhysicsStepOrder, ASpringSetInFixedUpdatePullsInThatStepAndDragActsAfterItsForce) {
+  PhysicsScene scene;
+  GameObject& ball = GameObject::Create("ball");
+  Engine::RigidBody& body = ball.AddComponent<Engine::RigidBody>();
+  body.SetMass(2);
+  body.SetUseGravity(false);
+  body.SetDrag(5);  // keeps 0.9 of the velocity per step
+  Engine::SpringJoint& joint = ball.AddComponent<Engine::SpringJoint>();
+  joint.SetConnectedAnchor({1, 0, 0});
+  joint.SetSpring(0);
+  joint.SetDamper(0);
+  SpringSetter& setter = ball.AddComponent<SpringSetter>();
+  setter.joint = &joint;
+  while (setter.steps == 0) scene.Run();
+  ASSERT_EQ(setter.steps, 1);
+  // (100 N/m × 1 m ÷ 2 kg × 0.02 s) × 0.9: the force of this step, then the drag.
+  EXPECT_NEAR(body.Velocity().x, 0.9f, 1e-5f);
+}
 
 }  // namespace
