@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/DataFileJson.h"
+#include "engine/core/Utf8.h"
 
 namespace Engine {
 
@@ -14,54 +15,6 @@ struct ParseError {
   int column;
   std::string message;
 };
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// Length of the well-formed UTF-8 sequence at `s`, or 0 (overlong forms, surrogates and values
-// above U+10FFFF are rejected).
-std::size_t Utf8SequenceLength(std::string_view s) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) return 1;
-  std::size_t length;
-  std::uint32_t code;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2;
-    code = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3;
-    code = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4;
-    code = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (b & 0x3F);
-  }
-  static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
 
 }  // namespace
 
@@ -271,10 +224,10 @@ class DataFileJsonReader {
         }
         continue;
       }
-      const std::size_t length = Utf8SequenceLength(text_.substr(pos_));
-      if (length == 0) Fail("invalid UTF-8 in a string");
-      out.append(text_.substr(pos_, length));
-      Advance(length);
+      const Utf8Character character = DecodeUtf8At(text_, pos_);
+      if (!character.valid) Fail("invalid UTF-8 in a string");
+      out.append(text_.substr(pos_, character.length));
+      Advance(character.length);
     }
   }
 

@@ -2,7 +2,7 @@
 
 #include <fribidi.h>
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace Engine {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/TextRuns.h"
-#include "engine/text/Utf8.h"
 
 namespace Engine {
 

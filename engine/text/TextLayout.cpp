@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/DefaultFont.h"
 #include "engine/text/TextRuns.h"
-#include "engine/text/Utf8.h"
 
 namespace Engine {
 

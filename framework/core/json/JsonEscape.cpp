@@ -1,6 +1,6 @@
 #include "framework/core/json/JsonEscape.h"
 
-#include "framework/core/json/JsonUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace Halvorn::Serialization::Json::detail {
 
@@ -29,14 +29,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = Utf8SequenceLength(text, i);
+    const Engine::Utf8Character character = Engine::DecodeUtf8At(text, i, Engine::Utf8Rule::PassThrough);
     // A stray byte passes through unchanged: writing each as U+FFFD would make two distinct keys one,
     // and the written text would no longer read back.
-    if (length == 1 && byte >= 0x80) {
+    if (!character.valid) {
       ++i;
       continue;
     }
-    const char32_t c = DecodeUtf8(text, i, length);
+    const char32_t c = character.codePoint;
+    const std::size_t length = character.length;
     const char* named = c == '\b'   ? "\\b"
                         : c == '\t' ? "\\t"
                         : c == '\n' ? "\\n"

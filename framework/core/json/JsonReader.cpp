@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Utf8.h"
 #include "framework/core/json/JsonException.h"
 #include "framework/core/json/JsonParser.h"
 #include "framework/core/json/JsonProperty.h"
-#include "framework/core/json/JsonUtf8.h"
 #include "framework/core/json/JsonUtility.h"
 #include "framework/core/logging/Log.h"
 
@@ -18,7 +18,7 @@ namespace Halvorn::Serialization::Json {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+using Engine::kReplacementCharacter;
 
 bool IsAsciiWhiteSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -28,23 +28,13 @@ bool IsWideWhiteSpace(char32_t c) {
          c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-std::size_t Utf16Units(std::string_view text) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = detail::Utf8SequenceLength(text, i);
-    units += length == 4 ? 2 : 1;
-    i += length;
-  }
-  return units;
-}
-
 // Byte offset of the first character at or after `units` UTF-16 units into the text.
 std::size_t ByteOffsetOfUnits(std::string_view text, std::size_t units) {
   std::size_t i = 0;
   for (std::size_t counted = 0; i < text.size() && counted < units;) {
-    const std::size_t length = detail::Utf8SequenceLength(text, i);
-    counted += length == 4 ? 2 : 1;
-    i += length;
+    const Engine::Utf8Character character = Engine::DecodeUtf8At(text, i, Engine::Utf8Rule::PassThrough);
+    counted += Engine::Utf16Units(character);
+    i += character.length;
   }
   return i;
 }
@@ -52,7 +42,7 @@ std::size_t ByteOffsetOfUnits(std::string_view text, std::size_t units) {
 // "JSON error at '<position>' '<context>': <what>": the position in UTF-16 units and up to 30
 // units of the input starting 10 units before it.
 InvalidJsonFormatException ErrorAt(std::string_view json, std::size_t i, const std::string& what) {
-  const std::size_t position = Utf16Units(json.substr(0, i));
+  const std::size_t position = Engine::Utf16Length(json.substr(0, i));
   const std::size_t contextStart = ByteOffsetOfUnits(json, position > 10 ? position - 10 : 0);
   const std::size_t contextEnd = contextStart + ByteOffsetOfUnits(json.substr(contextStart), 30);
   return InvalidJsonFormatException("JSON error at '" + std::to_string(position) + "' '" +
@@ -206,10 +196,9 @@ std::size_t Scanner::ReadEscape(Level& level, std::size_t i) {
     default:
       break;
   }
-  const std::size_t length = detail::Utf8SequenceLength(json_, i);
-  const char32_t code = detail::DecodeUtf8(json_, i, length);
-  throw InvalidJsonFormatException("The incoming character '" + std::string(json_.substr(i, length)) + "' (" +
-                                   std::to_string(static_cast<unsigned long>(code)) +
+  const Engine::Utf8Character character = Engine::DecodeUtf8At(json_, i, Engine::Utf8Rule::PassThrough);
+  throw InvalidJsonFormatException("The incoming character '" + std::string(json_.substr(i, character.length)) + "' (" +
+                                   std::to_string(static_cast<unsigned long>(character.codePoint)) +
                                    ") is not a valid escaped character!");
 }
 
@@ -220,7 +209,7 @@ std::size_t Scanner::ReadUnicodeEscape(Level& level, std::size_t i) {
   const std::size_t digitsEnd = digitsStart + ByteOffsetOfUnits(json_.substr(digitsStart), 4);
   const std::string_view digits = json_.substr(digitsStart, digitsEnd - digitsStart);
   char32_t unit = 0;
-  if (Utf16Units(digits) < 4 || !ParseHexUnit(digits, unit)) {
+  if (Engine::Utf16Length(digits) < 4 || !ParseHexUnit(digits, unit)) {
     throw InvalidJsonFormatException("The incoming unicode sequence '0x" + std::string(digits) +
                                      "' can not be parsed to an integer!");
   }
@@ -228,14 +217,14 @@ std::size_t Scanner::ReadUnicodeEscape(Level& level, std::size_t i) {
     char32_t low = 0;
     if (json_.substr(digitsEnd, 2) == "\\u" && digitsEnd + 6 <= json_.size() &&
         ParseHexUnit(json_.substr(digitsEnd + 2, 4), low) && low >= 0xDC00 && low <= 0xDFFF) {
-      detail::AppendUtf8(level.buffer, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      Engine::AppendUtf8(level.buffer, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
       return digitsEnd + 6;
     }
     unit = kReplacementCharacter;
   } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
     unit = kReplacementCharacter;
   }
-  detail::AppendUtf8(level.buffer, unit);
+  Engine::AppendUtf8(level.buffer, unit);
   return digitsEnd;
 }
 
@@ -256,8 +245,9 @@ PropertyTreePtr Scanner::ReadLevel(std::size_t start, std::size_t& end, int dept
     if (!level.inQuotes) {
       bool white = IsAsciiWhiteSpace(c);
       if (c >= 0x80) {
-        length = detail::Utf8SequenceLength(json_, i);
-        white = length > 1 && IsWideWhiteSpace(detail::DecodeUtf8(json_, i, length));
+        const Engine::Utf8Character character = Engine::DecodeUtf8At(json_, i, Engine::Utf8Rule::PassThrough);
+        length = character.length;
+        white = character.valid && IsWideWhiteSpace(character.codePoint);
       }
       if (white) {
         if (level.tokenStart != kNone && level.valueEnd == kNone) level.valueEnd = i;

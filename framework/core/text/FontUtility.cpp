@@ -1,9 +1,8 @@
 #include "framework/core/text/FontUtility.h"
 
-#include <unicode/utf8.h>
-
 #include <string>
 
+#include "engine/core/Utf8.h"
 #include "engine/text/DefaultFont.h"
 #include "framework/core/logging/Log.h"
 
@@ -48,18 +47,16 @@ bool FontUtility::FontHasCharacter(const std::shared_ptr<Font>& font, char32_t c
 }
 
 std::shared_ptr<Font> FontUtility::ValidateText(const std::shared_ptr<Font>& sourceFont, std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const Engine::Utf8Character c = Engine::DecodeUtf8At(text, i);
+    i += c.length;
     // Only characters of the basic multilingual plane are checked, as fonts are asked per 16-bit
     // unit; an invalid sequence has nothing to check.
-    if (c < 0 || c > 0xFFFF) continue;
-    if (!FontHasCharacter(sourceFont, static_cast<char32_t>(c))) {
-      Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", text.substr(start, i - start),
-                         static_cast<std::int32_t>(c), text);
+    if (!c.valid || c.codePoint > 0xFFFF) continue;
+    if (!FontHasCharacter(sourceFont, c.codePoint)) {
+      Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", text.substr(start, c.length),
+                         static_cast<std::int32_t>(c.codePoint), text);
       return DefaultFont();
     }
   }

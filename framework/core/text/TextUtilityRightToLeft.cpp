@@ -1,9 +1,8 @@
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
 
+#include "engine/core/Utf8.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/text/TextUtility.h"
 
@@ -63,30 +62,24 @@ void WarnInvalidSequence(std::string_view text, std::size_t offset) {
 }  // namespace
 
 bool TextUtility::IsAnyCharacterRightToLeft(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
   bool warned = false;
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) {
-      if (!warned) WarnInvalidSequence(text, static_cast<std::size_t>(start));
+  for (std::size_t i = 0; i < text.size();) {
+    const Engine::Utf8Character c = Engine::DecodeUtf8At(text, i);
+    if (!c.valid) {
+      if (!warned) WarnInvalidSequence(text, i);
       warned = true;
-      continue;
+    } else if (IsRightToLeft(c.codePoint)) {
+      return true;
     }
-    if (IsRightToLeft(static_cast<char32_t>(c))) return true;
+    i += c.length;
   }
   return false;
 }
 
 bool TextUtility::IsCharacterRAndAlCat(std::string_view text, std::size_t positionInText) {
   if (positionInText >= text.size()) return false;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  auto i = static_cast<int32_t>(positionInText);
-  UChar32 c;
-  U8_NEXT(bytes, i, static_cast<int32_t>(text.size()), c);
-  return c >= 0 && IsRightToLeft(static_cast<char32_t>(c));
+  const Engine::Utf8Character c = Engine::DecodeUtf8At(text, positionInText);
+  return c.valid && IsRightToLeft(c.codePoint);
 }
 
 }  // namespace Halvorn::Utility

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/core/Utf8.h"
+
 namespace Halvorn::Data {
 namespace {
 
@@ -13,12 +15,12 @@ std::size_t ChunkBytes(std::string_view text, std::size_t start, std::size_t uni
   std::size_t position = start;
   std::size_t counted = 0;
   while (position < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[position]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::size_t width = length == 4 ? 2 : 1;
+    // A stray byte is kept as it is and counts as one unit.
+    const Engine::Utf8Character character = Engine::DecodeUtf8At(text, position, Engine::Utf8Rule::PassThrough);
+    const std::size_t width = Engine::Utf16Units(character);
     if (counted + width > units) break;
     counted += width;
-    position += std::min(length, text.size() - position);
+    position += character.length;
   }
   return position - start;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/text/FontUtility.h"

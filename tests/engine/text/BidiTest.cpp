@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/text/Bidi.h"
-#include "engine/text/Utf8.h"
 #include "tests/support/CaseNames.h"
 
 namespace {

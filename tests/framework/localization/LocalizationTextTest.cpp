@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/core/Utf8.h"
 #include "engine/text/Bidi.h"
-#include "engine/text/Utf8.h"
 #include "framework/core/text/Font.h"
 #include "framework/core/text/FontUtility.h"
 #include "tests/framework/localization/LocalizationFixture.h"

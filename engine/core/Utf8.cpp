@@ -1,63 +1,79 @@
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace Engine {
 
-char32_t DecodeUtf8At(std::string_view text, std::size_t offset, std::size_t& length) {
+namespace {
+
+Utf8Character Bad(unsigned char byte, Utf8Rule rule) {
+  return {rule == Utf8Rule::PassThrough ? char32_t{byte} : kReplacementCharacter, 1, false};
+}
+
+}  // namespace
+
+Utf8Character DecodeUtf8At(std::string_view text, std::size_t offset, Utf8Rule rule) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[offset + k]); };
   const unsigned char lead = byte(0);
-  length = 1;
-  if (lead < 0x80) return lead;
-  std::size_t size = 0;
+  if (lead < 0x80) return {lead, 1, true};
+  std::uint32_t size = 0;
   char32_t value = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+  // The allowed range of the second byte; the narrower ones at the edges shut out overlong forms,
+  // surrogates and values above U+10FFFF.
+  unsigned char low = 0x80, high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     size = 2;
     value = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     size = 3;
     value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     size = 4;
     value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
   } else {
-    return kReplacementCharacter;
+    return Bad(lead, rule);
   }
-  if (offset + size > text.size()) return kReplacementCharacter;
+  if (offset + size > text.size()) return Bad(lead, rule);
   for (std::size_t k = 1; k < size; ++k) {
     const unsigned char next = byte(k);
-    const unsigned char min = k == 1 ? low : 0x80, max = k == 1 ? high : 0xBF;
-    if (next < min || next > max) return kReplacementCharacter;
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return Bad(lead, rule);
     value = (value << 6) | (next & 0x3F);
   }
-  length = size;
-  return value;
+  return {value, size, true};
 }
 
-std::vector<DecodedCharacter> DecodeUtf8WithOffsets(std::string_view text) {
+std::vector<DecodedCharacter> DecodeUtf8WithOffsets(std::string_view text, Utf8Rule rule) {
   std::vector<DecodedCharacter> out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    const char32_t c = DecodeUtf8At(text, i, length);
-    out.push_back({c, static_cast<std::uint32_t>(i)});
-    i += length;
+    const Utf8Character c = DecodeUtf8At(text, i, rule);
+    out.push_back({c.codePoint, static_cast<std::uint32_t>(i)});
+    i += c.length;
   }
   return out;
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
+std::u32string DecodeUtf8(std::string_view text, Utf8Rule rule) {
   std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    out.push_back(DecodeUtf8At(text, i, length));
-    i += length;
+    const Utf8Character c = DecodeUtf8At(text, i, rule);
+    out.push_back(c.codePoint);
+    i += c.length;
   }
   return out;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Character c = DecodeUtf8At(text, i);
+    units += Utf16Units(c);
+    i += c.length;
+  }
+  return units;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
