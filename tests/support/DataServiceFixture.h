@@ -17,6 +17,7 @@
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/data/service/DataService.h"
 #include "tests/support/ConfigFromJson.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/HeadlessFrames.h"
 #include "tests/support/MainThreadQueue.h"
 #include "tests/support/PackagedConfig.h"
@@ -24,8 +25,9 @@
 
 namespace Halvorn::Testing {
 
-// Records the container and property events of the data service in the order they come.
-class ServiceEvents {
+// Records the container and property events of the data service in the order they come, as
+// "<what> <key>".
+class ServiceEvents : public EventRecorder {
  public:
   explicit ServiceEvents(Data::IDataService& service) {
     Record(service.WillSaveContainer, "will save");
@@ -36,13 +38,6 @@ class ServiceEvents {
     Record(service.SavingPropertyFailed, "property save failed");
     Record(service.DataSaveError, "error");
   }
-  std::vector<std::string> seen;
-
- private:
-  void Record(Engine::Event<Data::IDataService, const std::string&>& event, std::string name) {
-    connections_ += event.Connect([this, name](const std::string& key) { seen.push_back(name + " " + key); });
-  }
-  Engine::ConnectionGroup connections_;
 };
 
 class ServiceTest : public StoreTest {

@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/scene/LayerMask.h"
 #include "tests/engine/render/RenderScene.h"
+#include "tests/support/EventRecorder.h"
 
 namespace {
 
@@ -67,10 +68,11 @@ TEST_F(DrawList, CullsWhatIsOutsideTheViewOrTheMask) {
 }
 
 TEST_F(DrawList, CamerasDrawByDepthWithPairedHooks) {
-  std::vector<std::string> hooks;
+  Halvorn::Testing::EventRecorder hooks;
   auto listen = [&](Engine::Camera& camera) {
-    camera.PreRender.Connect([&](Engine::Camera& c) { hooks.push_back("pre " + c.Name()); });
-    camera.PostRender.Connect([&](Engine::Camera& c) { hooks.push_back("post " + c.Name()); });
+    const auto name = [](Engine::Camera& c) { return c.Name(); };
+    hooks.Record(camera.PreRender, "pre", name);
+    hooks.Record(camera.PostRender, "post", name);
   };
   listen(scene.AddCamera("Top", {0, 0, -10}, 5));
   listen(scene.AddCamera("Base", {0, 0, -10}, -1));
@@ -79,7 +81,7 @@ TEST_F(DrawList, CamerasDrawByDepthWithPairedHooks) {
   off.SetEnabled(false);
   scene.AddPrimitive("cube", PrimitiveType::Cube, {0, 0, 0}, RenderScene::Unlit("red", {1, 0, 0, 1}));
   scene.Run();
-  EXPECT_EQ(hooks, (std::vector<std::string>{"pre Base", "post Base", "pre Top", "post Top"}));
+  EXPECT_EQ(hooks.Seen(), (std::vector<std::string>{"pre Base", "post Base", "pre Top", "post Top"}));
   EXPECT_EQ(Renderers(), (std::vector<std::string>{"Base:cube", "Top:cube"}));
 }
 

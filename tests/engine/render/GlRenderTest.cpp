@@ -8,6 +8,7 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/GlScene.h"
+#include "tests/support/EventRecorder.h"
 
 namespace {
 
@@ -167,21 +168,22 @@ TEST_F(GlRender, DrawsTheSameListAsTheNullDevice) {
     scene.AddPrimitive("far pane", PrimitiveType::Quad, {0, 0, 3}, glass);
     scene.AddPrimitive("away", PrimitiveType::Cube, {0, 0, -50}, RenderScene::Unlit("red", {1, 0, 0, 1}));
   };
-  std::vector<std::string> hooks;
+  Halvorn::Testing::EventRecorder hooks;
   auto listen = [&](Engine::Camera* c) {
-    c->PreRender.Connect([&](Engine::Camera& cam) { hooks.push_back("pre " + cam.Name()); });
-    c->PostRender.Connect([&](Engine::Camera& cam) { hooks.push_back("post " + cam.Name()); });
+    const auto name = [](Engine::Camera& cam) { return cam.Name(); };
+    hooks.Record(c->PreRender, "pre", name);
+    hooks.Record(c->PostRender, "post", name);
   };
   build(Scene());
   for (Engine::Camera* c : Scene().Render().CamerasInDrawOrder()) listen(c);
   Device().SetRecording(true);
   Draw(10);
   const auto glList = Device().Recorded();
-  const auto glHooks = hooks;
+  const auto glHooks = hooks.Seen();
   ASSERT_EQ(glList.size(), 10u * 2 * 4);
   EXPECT_EQ(glList[3].renderer, "pane");  // the nearer pane draws last
 
-  hooks.clear();
+  hooks.Clear();
   Engine::NullRenderDevice null{Device().Width(), Device().Height()};
   null.SetRecording(true);
   {
@@ -191,7 +193,7 @@ TEST_F(GlRender, DrawsTheSameListAsTheNullDevice) {
     nullScene.Run(10);
   }
   EXPECT_EQ(null.Recorded(), glList);
-  EXPECT_EQ(hooks, glHooks);
+  EXPECT_EQ(hooks.Seen(), glHooks);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(FlowTest, RefusedSavesReportFailureWithTheirEvents) {
   service->SaveAll([&](bool ok) { answers.push_back(ok ? "all true" : "all false"); });
   service->Save("Local", [&](const std::string& k, bool ok) { answers.push_back(KeyAnswer(k, ok)); });
   EXPECT_EQ(answers, (Strings{"all false", "Local false"}));
-  EXPECT_EQ(before.seen, (Strings{"will save Local", "save failed Local"}));
+  EXPECT_EQ(before.Seen(), (Strings{"will save Local", "save failed Local"}));
   EXPECT_TRUE(Logged("Cannot save data until all containers are initialized"));
 
   ASSERT_TRUE(Start());
@@ -32,8 +32,8 @@ TEST_F(FlowTest, RefusedSavesReportFailureWithTheirEvents) {
   Core::Data()->GetTemporaryProperty<std::int32_t>("scratch", 1);
   Core::Data()->SaveProperty("scratch", [&](const std::string& k, bool ok) { answers.push_back(KeyAnswer(k, ok)); });
   EXPECT_EQ(answers, (Strings{"Nope false", "missing false", "scratch false"}));
-  EXPECT_EQ(events.seen, (Strings{"save failed Nope", "will save property missing", "property save failed missing",
-                                  "will save property scratch", "property save failed scratch"}));
+  EXPECT_EQ(events.Seen(), (Strings{"save failed Nope", "will save property missing", "property save failed missing",
+                                    "will save property scratch", "property save failed scratch"}));
   EXPECT_TRUE(Logged("Unknown Data Container 'Nope'"));
   EXPECT_TRUE(Logged("Property 'scratch' is a temporary property and as such cannot be saved."));
 }

@@ -91,12 +91,13 @@ TEST_F(StoredRecordsTest, ALoadedPropertyAskedForInAnotherContainerMovesThereEnd
   ServiceEvents events(*Core::Data());
   ASSERT_TRUE(SaveAll());
   // The destination is saved before the container the property left; only real containers are named.
-  const auto at = [&](const std::string& e) { return std::find(events.seen.begin(), events.seen.end(), e); };
-  ASSERT_NE(at("saved Other"), events.seen.end());
-  ASSERT_NE(at("saved Local"), events.seen.end());
+  const auto& seen = events.Seen();
+  const auto at = [&](const std::string& e) { return std::find(seen.begin(), seen.end(), e); };
+  ASSERT_TRUE(events.Saw("saved Other"));
+  ASSERT_TRUE(events.Saw("saved Local"));
   EXPECT_LT(at("saved Other"), at("will save Local"));
-  EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), "saved Local"), 1);
-  for (const auto& e : events.seen) EXPECT_NE(e.back(), ' ') << e;
+  EXPECT_EQ(events.Count("saved Local"), 1u);
+  for (const auto& e : seen) EXPECT_NE(e.back(), ' ') << e;
 
   NewProcess();
   log_.Clear();
@@ -114,8 +115,8 @@ TEST_F(StoredRecordsTest, AFailedMovedSaveNamesOnlyTheContainersThatFailed) {
   Engine::Preferences::SetStore(failing);
   ServiceEvents events(*Core::Data());
   EXPECT_FALSE(SaveAll());
-  EXPECT_NE(std::find(events.seen.begin(), events.seen.end(), "save failed Other"), events.seen.end());
-  for (const auto& e : events.seen) {
+  EXPECT_TRUE(events.Saw("save failed Other"));
+  for (const auto& e : events.Seen()) {
     EXPECT_NE(e, "saved ");
     EXPECT_NE(e, "save failed ");
     EXPECT_EQ(e.find("container ''"), std::string::npos) << e;
