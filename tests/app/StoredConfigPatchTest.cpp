@@ -9,6 +9,7 @@
 #include "engine/prefs/Preferences.h"
 #include "framework/core/config/ConfigHash.h"
 #include "framework/core/ids/CryptographyUtility.h"
+#include "tests/support/TempFolder.h"
 
 namespace App {
 namespace {
@@ -20,14 +21,6 @@ namespace fs = std::filesystem;
 // them.
 class StoredConfigPatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data_ = fs::temp_directory_path() /
-            ("velmora-patch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
-
   // Everything the program wrote, standard output and standard error together.
   std::string Run() const {
     const std::string command =
@@ -56,7 +49,9 @@ class StoredConfigPatchTest : public ::testing::Test {
            std::string::npos;
   }
 
-  fs::path data_;
+  // A folder of its own for each test, so that parallel runs of the suite do not share one.
+  Halvorn::Testing::TempFolder folder_;
+  const fs::path data_ = folder_.Path();
 };
 
 TEST_F(StoredConfigPatchTest, NextStartAppliesTheStoredPatchOrDropsAnUnreadableOne) {

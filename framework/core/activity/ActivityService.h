@@ -47,6 +47,11 @@ class ActivityService final : public AsyncCoreService, public IActivityService {
   void Deinitialize(std::function<void()> callback) override;
 
  private:
+  // Start and stop without a callback stay AsyncCoreService's, reached through ICoreServiceBase;
+  // named here so that the overloads above do not hide them.
+  using ICoreServiceBase::Deinitialize;
+  using ICoreServiceBase::Initialize;
+
   using Handler = std::function<void()>;
 
   void FinishEntering(bool result);

@@ -19,6 +19,12 @@ class LoggerConfiguratorService : public AsyncCoreService, public Logging::ILogg
  protected:
   void Initialize(std::function<void(bool)> callback) override;
   void Deinitialize(std::function<void()> callback) override;
+
+ private:
+  // Start and stop without a callback stay AsyncCoreService's, reached through ICoreServiceBase;
+  // named here so that the overloads above do not hide them.
+  using ICoreServiceBase::Deinitialize;
+  using ICoreServiceBase::Initialize;
 };
 
 }  // namespace Halvorn::FilteredLoggerConfigurator

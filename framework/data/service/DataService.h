@@ -114,6 +114,12 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
  protected:
   void Initialize(std::function<void(bool)> callback) override;
   void Deinitialize(std::function<void()> callback) override;
+
+ private:
+  // Start and stop without a callback stay AsyncCoreService's, reached through ICoreServiceBase;
+  // named here so that the overloads above do not hide them.
+  using ICoreServiceBase::Deinitialize;
+  using ICoreServiceBase::Initialize;
   std::shared_ptr<Properties> PropertyRegistry() const override { return properties_; }
   void ClearAllThenRestart(Callback callback) override;
   void ClearThenRestart(const std::string& containerKey, Callback callback) override;

@@ -72,6 +72,11 @@ class LocalizationService : public AsyncCoreService, public ILocalizationService
   void Deinitialize(std::function<void()> callback) override;
 
  private:
+  // Start and stop without a callback stay AsyncCoreService's, reached through ICoreServiceBase;
+  // named here so that the overloads above do not hide them.
+  using ICoreServiceBase::Deinitialize;
+  using ICoreServiceBase::Initialize;
+
   struct FontValidationData {
     std::vector<std::string> supportedLanguage;
     std::vector<std::string> checkedLanguages;
