@@ -339,8 +339,9 @@ void GlRenderDevice::Draw(const DrawCall& draw) {
   const Vector2 scale = m.MainTextureScale(), offset = m.MainTextureOffset();
   glUniform4f(p.textureTransform, scale.x, scale.y, offset.x, offset.y);
   glUniform1i(p.lit, kind == ShaderKind::Lit ? 1 : 0);
-  glUniform1i(p.useVertexColor,
-              kind == ShaderKind::Sprite || kind == ShaderKind::UI || kind == ShaderKind::DistanceFieldText ? 1 : 0);
+  // Every kind but lit and unlit surfaces takes the vertex colours (sprites, UI, text, particles, lines).
+  const bool vertexColor = kind != ShaderKind::Lit && kind != ShaderKind::Unlit;
+  glUniform1i(p.useVertexColor, vertexColor ? 1 : 0);
   glUniform1i(p.distanceField, kind == ShaderKind::DistanceFieldText ? 1 : 0);
   const GLuint texture = Sampled(draw.texture ? draw.texture : m.MainTexture().get());
   glActiveTexture(GL_TEXTURE0);

@@ -36,7 +36,7 @@ class Material {
   Vector2 MainTextureScale() const { return scale_; }
   void SetMainTextureScale(const Vector2& scale) { scale_ = scale; }
 
-  // Opaque by default for lit and unlit shaders, alpha for the others.
+  // Opaque by default for lit and unlit shaders, additive for additive particles, alpha for the others.
   BlendMode Blend() const { return blend_; }
   void SetBlend(BlendMode blend) { blend_ = blend; }
   // The shader's queue unless set; -1 goes back to the shader's.

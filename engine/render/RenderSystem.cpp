@@ -46,7 +46,7 @@ bool BoxInside(const std::array<glm::vec4, 6>& planes, const Bounds& box) {
 }  // namespace
 
 RenderSystem::RenderSystem(SceneManager& scenes, RenderDevice& device)
-    : device_(&device), cameras_(scenes), renderers_(scenes), lights_(scenes) {
+    : device_(&device), cameras_(scenes), renderers_(scenes), lights_(scenes), particles_(scenes, frames_) {
   renderSlot_ = scenes.Slots().At(FrameSlot::Render).Connect([this] { RenderFrame(); });
   CurrentSystem() = this;
 }
@@ -135,10 +135,17 @@ void RenderSystem::Collect(const Camera& camera, const glm::mat4& viewProjection
   std::uint32_t index = 0;
   renderers_.ForEach([&](Renderer& renderer) {
     if (!mask.Contains(renderer.GetGameObject().Layer()) || !renderer.DrawnBy(camera)) return;
+    if (renderer.FacesCamera()) {
+      renderer.MarkConsidered(frames_);
+      renderer.PrepareFor(camera);
+    }
     const Mesh* mesh = renderer.DrawMesh();
     if (!mesh || mesh->VertexCount() == 0) return;
-    const Bounds& world = renderer.WorldBounds(*mesh, renderer.GetTransform().DrawMatrix());
+    static const glm::mat4 kIdentity(1.0f);
+    const Bounds& world =
+        renderer.WorldBounds(*mesh, renderer.DrawsInWorldSpace() ? kIdentity : renderer.GetTransform().DrawMatrix());
     if (!BoxInside(planes, world)) return;
+    if (renderer.FacesCamera()) renderer.MarkSeen(frames_);
     const float depth = Vector3::Dot(world.center - eye, forward);
     const auto& materials = renderer.SharedMaterials();
     const Texture* texture = renderer.DrawTexture();

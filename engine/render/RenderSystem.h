@@ -9,7 +9,8 @@
 //      to back, then transparent queues back to front (sorting order first), one draw per
 //      sub-mesh that has a material;
 //   4. its PostRender, also when the pass could not begin.
-// Then the Overlay event (the UI canvases), then the device ends the frame. No shadow pass: no
+// Particle systems and trails are stepped earlier in the frame, in the particle slot
+// (ParticleSimulation). Then the Overlay event (the UI canvases), then the device ends the frame. No shadow pass: no
 // quality level draws shadows.
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SystemList.h"
@@ -72,6 +74,7 @@ class RenderSystem {
   ScopedConnection renderSlot_;
   std::vector<Item> items_;
   std::int64_t frames_ = 0;
+  ParticleSimulation particles_;
 };
 
 }  // namespace Engine

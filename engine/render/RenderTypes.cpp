@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/EffectTypes.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneTypes.h"
 
@@ -23,6 +24,7 @@ void RegisterRenderTypes() {
       .Base<Component>()
       .Property("color", &Light::GetColor, &Light::SetColor)
       .Property("intensity", &Light::Intensity, &Light::SetIntensity);
+  RegisterEffectTypes();
 }
 
 }  // namespace Engine

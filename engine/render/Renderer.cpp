@@ -12,7 +12,9 @@ Renderer::Renderer(const Renderer& other)
       owned_(other.materials_.size(), false),
       shadowCasting_(other.shadowCasting_),
       receiveShadows_(other.receiveShadows_),
-      sortingOrder_(other.sortingOrder_) {}
+      sortingOrder_(other.sortingOrder_),
+      facesCamera_(other.facesCamera_),
+      worldSpace_(other.worldSpace_) {}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Engine::Material>> materials) {
   materials_ = std::move(materials);
@@ -57,7 +59,7 @@ Bounds Renderer::Bounds() const {
   const Transform& t = GetTransform();
   const Engine::Mesh* mesh = DrawMesh();
   if (!mesh) return Engine::Bounds(t.Position(), Vector3::Zero());
-  return TransformBounds(mesh->Bounds(), t.DrawMatrix());
+  return TransformBounds(mesh->Bounds(), DrawsInWorldSpace() ? glm::mat4(1.0f) : t.DrawMatrix());
 }
 
 const Bounds& Renderer::WorldBounds(const Engine::Mesh& mesh, const glm::mat4& model) const {

@@ -50,6 +50,17 @@ class Renderer : public Component {
   virtual bool DrawnBy(const Camera& /*camera*/) const { return true; }
   // The texture drawn in place of the materials' main textures (a sprite's); null keeps theirs.
   virtual const Texture* DrawTexture() const { return nullptr; }
+  // Renderers whose geometry turns to the camera (lines, trails, billboards) rebuild it here,
+  // before each camera's pass looks at them; called only for those that FacesCamera().
+  virtual void PrepareFor(const Camera& /*camera*/) {}
+  bool FacesCamera() const { return facesCamera_; }
+  // For camera-facing renderers: whether in `frame` some camera's mask had it and every such
+  // camera's view left it out (particle systems pause off screen by this).
+  bool WasLeftOutIn(std::int64_t frame) const { return consideredFrame_ == frame && seenFrame_ != frame; }
+  void MarkConsidered(std::int64_t frame) { consideredFrame_ = frame; }
+  void MarkSeen(std::int64_t frame) { seenFrame_ = frame; }
+  // Whether DrawMesh() is in world space (drawn without the object's matrix).
+  bool DrawsInWorldSpace() const { return worldSpace_; }
   // The world-space box around the drawn mesh; empty at the object's position without a mesh.
   Engine::Bounds Bounds() const;
   // The world box of `mesh` under `model`, kept while neither changes (the render system asks
@@ -59,6 +70,8 @@ class Renderer : public Component {
 
  protected:
   Renderer() = default;
+  void SetFacesCamera(bool faces) { facesCamera_ = faces; }
+  void SetDrawsInWorldSpace(bool world) { worldSpace_ = world; }
   // A clone shares the materials, the copies of the original too; its own come on first access.
   Renderer(const Renderer& other);
 
@@ -77,6 +90,10 @@ class Renderer : public Component {
   ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
   bool receiveShadows_ = true;
   int sortingOrder_ = 0;
+  bool facesCamera_ = false;
+  bool worldSpace_ = false;
+  std::int64_t consideredFrame_ = -1;
+  std::int64_t seenFrame_ = -1;
   mutable WorldCache cache_;
 };
 

@@ -6,13 +6,16 @@ namespace Engine {
 
 namespace {
 
-const std::array<Shader, 5>& All() {
-  static const std::array<Shader, 5> shaders{
+const std::array<Shader, 8>& All() {
+  static const std::array<Shader, 8> shaders{
       Shader(ShaderKind::Lit, "Standard", kGeometryQueue),
       Shader(ShaderKind::Unlit, "Unlit", kGeometryQueue),
       Shader(ShaderKind::Sprite, "Sprites/Default", kTransparentQueue),
       Shader(ShaderKind::UI, "UI/Default", kTransparentQueue),
       Shader(ShaderKind::DistanceFieldText, "Text/Distance Field", kTransparentQueue),
+      Shader(ShaderKind::ParticleAdditive, "Particles/Additive", kTransparentQueue),
+      Shader(ShaderKind::ParticleAlpha, "Particles/Alpha Blended", kTransparentQueue),
+      Shader(ShaderKind::Line, "Lines/Default", kTransparentQueue),
   };
   return shaders;
 }

@@ -7,13 +7,16 @@
 //   Sprites/Default      colour times texture times vertex colour, alpha-blended, unlit
 //   UI/Default           as the sprite shader, drawn by the UI canvases
 //   Text/Distance Field  colour times vertex colour times the coverage read from a distance-field atlas
+//   Particles/Additive   colour times texture times vertex colour, added to what is behind
+//   Particles/Alpha Blended  the same, alpha-blended
+//   Lines/Default        colour times texture times vertex colour, alpha-blended (lines, trails)
 
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
-enum class ShaderKind { Lit, Unlit, Sprite, UI, DistanceFieldText };
+enum class ShaderKind { Lit, Unlit, Sprite, UI, DistanceFieldText, ParticleAdditive, ParticleAlpha, Line };
 
 // Render queues: opaque work below kTransparentQueueStart draws front to back, the rest back to front.
 inline constexpr int kGeometryQueue = 2000;

@@ -24,16 +24,6 @@ using Halvorn::Testing::RenderScene;
 
 class GlFrame : public GlSceneTest {
  protected:
-  void SetUp() override {
-    QualitySettings::Reset();
-    QualitySettings::Set(0, true);  // no anti-aliasing unless a test asks
-    GlSceneTest::SetUp();
-  }
-  void TearDown() override {
-    GlSceneTest::TearDown();
-    QualitySettings::Reset();
-  }
-
   // Pixels neither the cube's red nor the clear colour's blue: the blended ones along its edges.
   int MixedPixels() const {
     int mixed = 0;
@@ -74,7 +64,7 @@ TEST_F(GlFrame, TheQualityLevelsSamplesSmoothEdgesOnlyOnceApplied) {
   Scene().AddCamera("Eye", {0, 0, -5}, 0, {0, 0, 1, 1});
   TurnedCube();
   Draw();
-  EXPECT_EQ(MixedPixels(), 0) << "LOW draws without anti-aliasing";
+  EXPECT_EQ(MixedPixels(), 0) << "drawn without anti-aliasing";
   QualitySettings::Set(2, false);
   Draw();
   EXPECT_EQ(MixedPixels(), 0) << "the expensive change waits";

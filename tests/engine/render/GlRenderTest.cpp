@@ -116,14 +116,7 @@ TEST_F(GlRender, ACameraDrawsIntoATextureThatAQuadShows) {
 }
 
 TEST_F(GlRender, AMaterialCopysOffsetScrollsItsQuadWhileTheSharedMaterialsUsersStay) {
-  // Stripes four texels wide, black then white, across sixteen texels.
-  auto stripes = std::make_shared<Engine::Texture2D>(16, 1, false, "stripes");
-  stripes->SetFilterMode(Engine::FilterMode::Point);
-  for (int x = 0; x < 16; ++x) {
-    const float v = (x / 4) % 2 == 0 ? 0.0f : 1.0f;
-    stripes->SetPixel(x, 0, {v, v, v, 1});
-  }
-  stripes->Apply();
+  auto stripes = Halvorn::Testing::Stripes();
   Engine::Camera& eye = Scene().AddCamera("Eye", {0, 0, -1}, 0, {1, 0, 0, 1});
   eye.SetOrthographic(true);
   eye.SetOrthographicSize(0.5f);  // the view is 1 m square: each quad below fills half of it

@@ -1,5 +1,6 @@
 #pragma once
-// A GL render scene on a real window (SDL's off-screen driver when there is no display), with
+// A GL render scene on a real window, drawn without anti-aliasing (so edges are crisp to count)
+// at the top quality level otherwise (SDL's off-screen driver when there is no display), with
 // the frame read back and saved as a PNG under the tests' output folder. Skips, saying why, only
 // when no GL context starts. What happens while the window exists is left out of the leak check:
 // the GL drivers keep allocations they never free.
@@ -21,6 +22,8 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderScene.h"
 
 namespace Halvorn::Testing {
@@ -36,6 +39,9 @@ class GlSceneTest : public ::testing::Test {
   explicit GlSceneTest(int width = kSize, int height = kSize) : width_(width), height_(height) {}
 
   void SetUp() override {
+    Engine::QualitySettings::Reset();
+    Engine::QualitySettings::Set(0, true);   // its anti-aliasing (none) applied,
+    Engine::QualitySettings::Set(2, false);  // the rest of the top level
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
 #endif
@@ -56,6 +62,7 @@ class GlSceneTest : public ::testing::Test {
     scene_.reset();
     device_.reset();
     window_.reset();
+    Engine::QualitySettings::Reset();
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
@@ -98,6 +105,18 @@ class GlSceneTest : public ::testing::Test {
   std::vector<std::uint8_t> pixels_;
   int draws_ = 0;
 };
+
+// Stripes four texels wide, black then white, across sixteen texels, sampled without blending.
+inline std::shared_ptr<Engine::Texture2D> Stripes() {
+  auto stripes = std::make_shared<Engine::Texture2D>(16, 1, false, "stripes");
+  stripes->SetFilterMode(Engine::FilterMode::Point);
+  for (int x = 0; x < 16; ++x) {
+    const float v = (x / 4) % 2 == 0 ? 0.0f : 1.0f;
+    stripes->SetPixel(x, 0, {v, v, v, 1});
+  }
+  stripes->Apply();
+  return stripes;
+}
 
 inline bool Near(const Pixel& p, int r, int g, int b, int tolerance = 8) {
   return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;

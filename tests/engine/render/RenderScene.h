@@ -22,7 +22,9 @@ namespace Halvorn::Testing {
 class RenderScene {
  public:
   // The screen takes the device's size, as the window does.
-  explicit RenderScene(Engine::RenderDevice& device) : render_(frames_.Scenes(), device) {
+  // Frames last `frameSeconds` of simulated time.
+  explicit RenderScene(Engine::RenderDevice& device, double frameSeconds = 0.25)
+      : frames_(frameSeconds), render_(frames_.Scenes(), device) {
     Engine::RenderSettings::Reset();
     Engine::Screen::SetSize(device.Width(), device.Height());
   }
