@@ -102,7 +102,8 @@ constexpr int kPoints = 50;
 std::vector<Vector3> Wave(int line) {
   std::vector<Vector3> points;
   for (int i = 0; i < kPoints; ++i)
-    points.emplace_back(static_cast<float>(i) * 0.2f, std::sin(static_cast<float>(i + line) * 0.3f), static_cast<float>(line));
+    points.emplace_back(static_cast<float>(i) * 0.2f, std::sin(static_cast<float>(i + line) * 0.3f),
+                        static_cast<float>(line));
   return points;
 }
 

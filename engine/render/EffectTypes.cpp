@@ -71,9 +71,13 @@ void RegisterEffectTypes() {
       .Field("angle", &ParticleShape::angle)
       .Field("scale", &ParticleShape::scale);
   using Size = ParticleSystem::SizeOverLifetimeModule;
-  Types::Register<Size>("Engine.ParticleSystem.SizeOverLifetimeModule").Field("enabled", &Size::enabled).Field("size", &Size::size);
+  Types::Register<Size>("Engine.ParticleSystem.SizeOverLifetimeModule")
+      .Field("enabled", &Size::enabled)
+      .Field("size", &Size::size);
   using Tint = ParticleSystem::ColorOverLifetimeModule;
-  Types::Register<Tint>("Engine.ParticleSystem.ColorOverLifetimeModule").Field("enabled", &Tint::enabled).Field("color", &Tint::color);
+  Types::Register<Tint>("Engine.ParticleSystem.ColorOverLifetimeModule")
+      .Field("enabled", &Tint::enabled)
+      .Field("color", &Tint::color);
   using Velocity = ParticleSystem::VelocityOverLifetimeModule;
   Types::Register<Velocity>("Engine.ParticleSystem.VelocityOverLifetimeModule")
       .Field("enabled", &Velocity::enabled)

@@ -1,11 +1,23 @@
 #include "engine/render/LineStrip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
+
+namespace {
+
+// Exactly the same values (not the near-equality of the vector types).
+template <typename T>
+bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
 
 LineView LineView::Of(const Camera& camera, const Transform* local) {
   const Transform& t = camera.GetTransform();
@@ -18,9 +30,9 @@ LineView LineView::Of(const Camera& camera, const Transform* local) {
 
 void LineStrip::Build(std::span<const LinePoint> points, const LineView& view) {
   const std::size_t n = points.size();
-  std::vector<Vector3> vertices(n * 2);
-  std::vector<Color> colors(n * 2);
-  std::vector<Vector2> uv(n * 2);
+  vertices_.resize(n * 2);
+  colors_.resize(n * 2);
+  uv_.resize(n * 2);
   Vector3 lastSide = Vector3::Up();
   for (std::size_t i = 0; i < n; ++i) {
     const Vector3& p = points[i].position;
@@ -31,15 +43,15 @@ void LineStrip::Build(std::span<const LinePoint> points, const LineView& view) {
     side = side.SqrMagnitude() > 1e-12f ? side.Normalized() : lastSide;
     lastSide = side;
     const Vector3 half = side * (points[i].width * 0.5f);
-    vertices[2 * i] = p - half;
-    vertices[2 * i + 1] = p + half;
-    colors[2 * i] = colors[2 * i + 1] = points[i].color;
-    uv[2 * i] = {points[i].u, 0};
-    uv[2 * i + 1] = {points[i].u, 1};
+    vertices_[2 * i] = p - half;
+    vertices_[2 * i + 1] = p + half;
+    colors_[2 * i] = colors_[2 * i + 1] = points[i].color;
+    uv_[2 * i] = {points[i].u, 0};
+    uv_[2 * i + 1] = {points[i].u, 1};
   }
   if (triangulated_ != n || mesh_.VertexCount() != n * 2) {
     mesh_.Clear();
-    mesh_.SetVertices(std::move(vertices));
+    mesh_.SetVertices(vertices_);
     mesh_.SetNormals(std::vector<Vector3>(n * 2, Vector3::Back()));
     std::vector<std::uint32_t> triangles;
     triangles.reserve((n - 1) * 6);
@@ -49,11 +61,11 @@ void LineStrip::Build(std::span<const LinePoint> points, const LineView& view) {
     }
     mesh_.SetTriangles(std::move(triangles));
     triangulated_ = n;
-  } else {
-    mesh_.SetVertices(std::move(vertices));
+  } else if (!Same(mesh_.Vertices(), vertices_)) {
+    mesh_.SetVertices(vertices_);
   }
-  mesh_.SetColors(std::move(colors));
-  mesh_.SetUv(std::move(uv));
+  if (!Same(mesh_.Colors(), colors_)) mesh_.SetColors(colors_);
+  if (!Same(mesh_.Uv(), uv_)) mesh_.SetUv(uv_);
 }
 
 }  // namespace Engine

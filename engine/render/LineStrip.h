@@ -42,6 +42,11 @@ class LineStrip {
  private:
   Mesh mesh_{"Line"};
   std::size_t triangulated_ = 0;  // points the triangles were made for
+  // Built here, handed to the mesh only where they differ from what it has: a line that keeps its
+  // colours, or its place and view, is not checked and copied again each frame.
+  std::vector<Vector3> vertices_;
+  std::vector<Color> colors_;
+  std::vector<Vector2> uv_;
 };
 
 }  // namespace Engine

@@ -19,9 +19,7 @@ BlendMode DefaultBlend(ShaderKind kind) {
 }  // namespace
 
 Material::Material(const Engine::Shader& shader, std::string name)
-    : shader_(&shader),
-      name_(std::move(name)),
-      blend_(DefaultBlend(shader.Kind())) {}
+    : shader_(&shader), name_(std::move(name)), blend_(DefaultBlend(shader.Kind())) {}
 
 std::shared_ptr<Material> Material::CopyOf(const Material& other) {
   auto copy = std::make_shared<Material>(other);

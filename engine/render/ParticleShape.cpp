@@ -61,8 +61,10 @@ ParticleSpawn ParticleShape::Sample() const {
       if (cumulativeArea_.empty() || cumulativeArea_.back() <= 0) return {Vector3::Zero(), Vector3::Forward()};
       const float pick = Random::Value() * cumulativeArea_.back();
       const auto found = std::lower_bound(cumulativeArea_.begin(), cumulativeArea_.end(), pick);
-      const std::size_t t = static_cast<std::size_t>(std::min<std::ptrdiff_t>(found - cumulativeArea_.begin(),
-                                                                            static_cast<std::ptrdiff_t>(cumulativeArea_.size()) - 1)) * 3;
+      const std::size_t t =
+          static_cast<std::size_t>(std::min<std::ptrdiff_t>(found - cumulativeArea_.begin(),
+                                                            static_cast<std::ptrdiff_t>(cumulativeArea_.size()) - 1)) *
+          3;
       const auto& v = mesh_->Vertices();
       const Vector3 a = v[triangles_[t]], b = v[triangles_[t + 1]], c = v[triangles_[t + 2]];
       float s = Random::Value(), r = Random::Value();

@@ -25,9 +25,9 @@ class ParticleShape {
  public:
   bool enabled = true;
   ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-  float radius = 1;             // sphere and cone, metres
-  float angle = 25;             // cone, degrees from +Z
-  Vector3 scale{1, 1, 1};       // box size, metres
+  float radius = 1;        // sphere and cone, metres
+  float angle = 25;        // cone, degrees from +Z
+  Vector3 scale{1, 1, 1};  // box size, metres
 
   const std::shared_ptr<Engine::Mesh>& Mesh() const { return mesh_; }
   void SetMesh(std::shared_ptr<Engine::Mesh> mesh);

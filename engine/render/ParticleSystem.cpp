@@ -119,7 +119,8 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   const std::size_t i = count_++;
   live_.position[i] = params && params->position ? *params->position : position;
   live_.velocity[i] = params && params->velocity ? *params->velocity : velocity;
-  const float life = params && params->startLifetime ? *params->startLifetime : main_.startLifetime.Evaluate(cycle, random);
+  const float life =
+      params && params->startLifetime ? *params->startLifetime : main_.startLifetime.Evaluate(cycle, random);
   live_.life[i] = live_.startLife[i] = std::max(life, 1e-4f);
   live_.startSize[i] = params && params->startSize ? *params->startSize : main_.startSize.Evaluate(cycle, random);
   live_.rotation[i] = main_.startRotation.Evaluate(cycle, random);
@@ -142,7 +143,8 @@ void ParticleSystem::Kill(std::size_t index) {
 
 void ParticleSystem::Age(float seconds) {
   Vector3 gravity(0, -kGravity * main_.gravityModifier * seconds, 0);
-  if (main_.simulationSpace == ParticleSystemSimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+  if (main_.simulationSpace == ParticleSystemSimulationSpace::Local)
+    gravity = GetTransform().InverseTransformDirection(gravity);
   const bool overLife = velocityOverLifetime_.enabled;
   for (std::size_t i = 0; i < count_;) {
     live_.life[i] -= seconds;
@@ -190,7 +192,8 @@ void ParticleSystem::RunEmission(float seconds) {
         const float at = burst.time + static_cast<float>(c) * burst.interval;
         for (float cycleStart = 0; cycleStart <= to; cycleStart += duration) {
           const float when = cycleStart + at;
-          if ((when > from || (firstStep_ && when == from)) && when <= to) owed += static_cast<int>(std::lround(burst.count * budget));
+          if ((when > from || (firstStep_ && when == from)) && when <= to)
+            owed += static_cast<int>(std::lround(burst.count * budget));
           if (!main_.loop) break;
         }
       }
@@ -224,8 +227,8 @@ void ParticleSystem::Simulate(float seconds) {
 int ParticleSystem::GetParticles(std::span<Particle> out) const {
   const std::size_t n = std::min(out.size(), count_);
   for (std::size_t i = 0; i < n; ++i)
-    out[i] = {live_.position[i], live_.velocity[i], live_.life[i], live_.startLife[i], live_.startSize[i],
-              live_.rotation[i], live_.startColor[i], live_.random[i]};
+    out[i] = {live_.position[i],  live_.velocity[i], live_.life[i],       live_.startLife[i],
+              live_.startSize[i], live_.rotation[i], live_.startColor[i], live_.random[i]};
   return static_cast<int>(n);
 }
 

@@ -86,8 +86,7 @@ class ParticleSystem final : public Component {
   const ColorOverLifetimeModule& ColorOverLifetime() const { return colorOverLifetime_; }
 
   void Play(bool withChildren = true);
-  void Stop(bool withChildren = true,
-            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
   void Pause(bool withChildren = true);
   bool IsPlaying() const { return playing_ && !paused_; }

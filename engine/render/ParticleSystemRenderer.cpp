@@ -21,7 +21,8 @@ ParticleSystemRenderer::ParticleSystemRenderer(const ParticleSystemRenderer& oth
     : Renderer(other), mode_(other.mode_), particleMesh_(other.particleMesh_) {}
 
 const std::shared_ptr<Material>& ParticleSystemRenderer::DefaultMaterial() {
-  static const auto material = std::make_shared<Engine::Material>(*Shader::Find("Particles/Alpha Blended"), "Default-Particle");
+  static const auto material =
+      std::make_shared<Engine::Material>(*Shader::Find("Particles/Alpha Blended"), "Default-Particle");
   return material;
 }
 
@@ -66,7 +67,8 @@ void ParticleSystemRenderer::PrepareFor(const Camera& camera) {
       const Color over = colorModule.color.Evaluate(t, r);
       color = {color.r * over.r, color.g * over.g, color.b * over.b, color.a * over.a};
     }
-    const Vector3 centre = local ? Vector3(glm::vec3(toWorld * glm::vec4(live.position[i].Glm(), 1.0f))) : live.position[i];
+    const Vector3 centre =
+        local ? Vector3(glm::vec3(toWorld * glm::vec4(live.position[i].Glm(), 1.0f))) : live.position[i];
     const float turn = live.rotation[i] * std::numbers::pi_v<float> / 180;
     const float c = std::cos(turn), s = std::sin(turn);
     const auto base = static_cast<std::uint32_t>(vertices.size());
@@ -95,8 +97,9 @@ void ParticleSystemRenderer::PrepareFor(const Camera& camera) {
     triangles.insert(triangles.end(), {base, base + 2, base + 1, base + 2, base + 3, base + 1});
   }
   mesh_.Clear();
-  drawable_ = mesh_.SetVertices(std::move(vertices)) && mesh_.SetNormals(std::move(normals)) && mesh_.SetUv(std::move(uv)) &&
-              mesh_.SetColors(std::move(colors)) && mesh_.SetTriangles(std::move(triangles));
+  drawable_ = mesh_.SetVertices(std::move(vertices)) && mesh_.SetNormals(std::move(normals)) &&
+              mesh_.SetUv(std::move(uv)) && mesh_.SetColors(std::move(colors)) &&
+              mesh_.SetTriangles(std::move(triangles));
 }
 
 }  // namespace Engine

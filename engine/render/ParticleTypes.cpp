@@ -66,7 +66,8 @@ bool MinMaxCurve::FiniteAndNotNegative() const {
     case ParticleSystemCurveMode::Curve:
       return CurveFiniteAndNotNegative(curveMax, curveMultiplier);
     case ParticleSystemCurveMode::TwoCurves:
-      return CurveFiniteAndNotNegative(curveMin, curveMultiplier) && CurveFiniteAndNotNegative(curveMax, curveMultiplier);
+      return CurveFiniteAndNotNegative(curveMin, curveMultiplier) &&
+             CurveFiniteAndNotNegative(curveMax, curveMultiplier);
   }
   return false;
 }

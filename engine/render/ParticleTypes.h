@@ -66,8 +66,8 @@ struct ParticleBurst {
 };
 
 struct Particle {
-  Vector3 position;  // in the system's simulation space
-  Vector3 velocity;  // metres a second
+  Vector3 position;             // in the system's simulation space
+  Vector3 velocity;             // metres a second
   float remainingLifetime = 0;  // seconds; 0 or less and the particle is gone
   float startLifetime = 0;
   float startSize = 1;

@@ -63,7 +63,8 @@ void TrailRenderer::PrepareFor(const Camera& camera) {
   const bool lead = emitting_ && !points_.empty() && (here - points_.back().position).SqrMagnitude() > 0;
   const auto add = [&](const Vector3& position, float age) {
     const float t = time_ > 0 ? std::clamp(age / time_, 0.0f, 1.0f) : 1;
-    band_.push_back({position, startWidth_ + (endWidth_ - startWidth_) * t, Color::LerpUnclamped(startColor_, endColor_, t), t});
+    band_.push_back(
+        {position, startWidth_ + (endWidth_ - startWidth_) * t, Color::LerpUnclamped(startColor_, endColor_, t), t});
   };
   if (lead) add(here, 0);
   for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->age);

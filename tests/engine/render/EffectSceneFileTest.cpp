@@ -28,7 +28,8 @@ class EffectSceneFiles : public testing::Test {
   EffectSceneFiles() {
     Engine::RegisterSceneTypes();
     Engine::RegisterRenderTypes();
-    source->Add("Text", [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Sparks", text, error); });
+    source->Add("Text",
+                [this](Engine::Scene, std::string& error) { return reader.BuildScene("Scenes/Sparks", text, error); });
     scenes.SetSceneSource(source);
   }
   // An object "Sparks" with `components`.
@@ -102,12 +103,14 @@ TEST_P(MalformedParticleSystem, FailsTheLoadNamingFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Particles, MalformedParticleSystem,
-    testing::Values(BadSystem{"MeshShapeWithoutMesh", R"({"shape": {"shapeType": "Mesh"}})", "field 'shape'"},
-                    BadSystem{"NegativeRate", R"({"emission": {"rateOverTime": {"constant": -3}}})", "field 'rateOverTime'"},
-                    BadSystem{"NegativeDistanceRate",
-                              R"({"emission": {"rateOverDistance": {"mode": "TwoConstants", "constantMin": -1, "constantMax": 2}}})",
-                              "field 'rateOverDistance'"},
-                    BadSystem{"UnknownShape", R"({"shape": {"shapeType": "Donut"}})", "Donut"}),
+    testing::Values(
+        BadSystem{"MeshShapeWithoutMesh", R"({"shape": {"shapeType": "Mesh"}})", "field 'shape'"},
+        BadSystem{"NegativeRate", R"({"emission": {"rateOverTime": {"constant": -3}}})", "field 'rateOverTime'"},
+        BadSystem{
+            "NegativeDistanceRate",
+            R"({"emission": {"rateOverDistance": {"mode": "TwoConstants", "constantMin": -1, "constantMax": 2}}})",
+            "field 'rateOverDistance'"},
+        BadSystem{"UnknownShape", R"({"shape": {"shapeType": "Donut"}})", "Donut"}),
     Halvorn::Testing::NameOfCase{});
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST_F(GlEffects, ADrawnBurstMatchesTheNullDevicesDrawList) {
     burst.Emission().bursts.push_back({0, 40, 1, 0.01f});
     burst.Shape().shapeType = Engine::ParticleSystemShapeType::Sphere;
     burst.Shape().radius = 0.5f;
-    scene.AddPrimitive("ground", Engine::PrimitiveType::Cube, {0, -2, 2}, RenderScene::Unlit("grey", {0.3f, 0.3f, 0.3f, 1}));
+    scene.AddPrimitive("ground", Engine::PrimitiveType::Cube, {0, -2, 2},
+                       RenderScene::Unlit("grey", {0.3f, 0.3f, 0.3f, 1}));
     return &burst;
   };
   Engine::ParticleSystem* burst = build(Scene());

@@ -281,11 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "shape"},
         RefusedSystem{"NegativeRate", [](ParticleSystem& s) { s.Emission().rateOverTime = -1; }, "rateOverTime"},
-        RefusedSystem{"RateNotFinite",
-                      [](ParticleSystem& s) { s.Emission().rateOverDistance = std::numeric_limits<float>::quiet_NaN(); },
-                      "rateOverDistance"},
+        RefusedSystem{
+            "RateNotFinite",
+            [](ParticleSystem& s) { s.Emission().rateOverDistance = std::numeric_limits<float>::quiet_NaN(); },
+            "rateOverDistance"},
         RefusedSystem{"NegativeTwoValueRate",
-                      [](ParticleSystem& s) { s.Emission().rateOverTime = Engine::MinMaxCurve::Between(-2, 3); }, "rateOverTime"}),
+                      [](ParticleSystem& s) { s.Emission().rateOverTime = Engine::MinMaxCurve::Between(-2, 3); },
+                      "rateOverTime"}),
     Halvorn::Testing::NameOfCase{});
 
 }  // namespace
