@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -76,7 +76,7 @@ Bytes Noise(std::size_t size, std::string_view magic = {}) {
   std::mt19937 random(7);
   Bytes bytes(size);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-  std::memcpy(bytes.data(), magic.data(), magic.size());
+  std::copy(magic.begin(), magic.end(), bytes.begin());
   return bytes;
 }
 

@@ -12,9 +12,9 @@ using Halvorn::Testing::GlSceneTest;
 using Halvorn::Testing::Near;
 using Halvorn::Testing::VideoScene;
 
-class VideoOnGl : public GlSceneTest {};
+class GlRenderVideo : public GlSceneTest {};
 
-TEST_F(VideoOnGl, TheMiddleFrameFillsTheRenderTexture) {
+TEST_F(GlRenderVideo, TheMiddleFrameFillsTheRenderTexture) {
   VideoScene scene(Engine::SceneManager::Current(), Device(), [this] { Scene().Run(); });
   auto texture = std::make_shared<Engine::RenderTexture>(128, 128, 0);
   Engine::VideoPlayer& player = scene.AddPlayer(texture);
