@@ -32,6 +32,7 @@ Graphic::Graphic(const Graphic& other)
       color_(other.color_),
       tint_(other.tint_),
       material_(other.material_),
+      materialRef_(other.materialRef_),
       raycastTarget_(other.raycastTarget_),
       vertexVersion_(NextVersion()) {}
 
@@ -53,7 +54,10 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material) {
   SetVerticesDirty();
 }
 
-std::shared_ptr<Material> Graphic::MaterialForRendering() const { return material_ ? material_ : DefaultMaterial(); }
+std::shared_ptr<Material> Graphic::MaterialForRendering() const {
+  const std::shared_ptr<Material>& material = GetMaterial();
+  return material ? material : DefaultMaterial();
+}
 
 Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 

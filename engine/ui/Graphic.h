@@ -12,6 +12,8 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Material.h"
+#include "engine/resources/AssetRef.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/UIVertexList.h"
 
@@ -31,8 +33,8 @@ class Graphic : public UIBehaviour {
   // A colour the graphic's own colour is multiplied by: the state tint a button gives its graphic.
   Color Tint() const { return tint_; }
   void SetTint(const Color& tint);
-  // The material set on the graphic; null draws with the default one.
-  const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+  // The material set on the graphic (or named by a scene file); null draws with the default one.
+  const std::shared_ptr<Material>& GetMaterial() const { return material_ ? material_ : materialRef_.Shared(); }
   void SetMaterial(std::shared_ptr<Material> material);
   // What it is drawn with: the material set, else the graphic's default.
   virtual std::shared_ptr<Material> MaterialForRendering() const;
@@ -68,9 +70,11 @@ class Graphic : public UIBehaviour {
   Color DrawColor() const;
 
  private:
+  friend void RegisterUiTypes();
   Color color_{1, 1, 1, 1};
   Color tint_{1, 1, 1, 1};
   std::shared_ptr<Material> material_;
+  AssetRef<Material> materialRef_;
   bool raycastTarget_ = true;
   std::uint64_t vertexVersion_ = 0;
 };

@@ -55,11 +55,13 @@ void RegisterUiTypes() {
   RegisterAssetRef<Texture2D>();
   RegisterAssetRef<FontAsset>();
   RegisterAssetRef<Sprite>();
+  RegisterAssetRef<Material>();
   Types::Register<Graphic>("Engine.UI.Graphic")
       .Base<UIBehaviour>()
       .Abstract()
       .Property("color", &Graphic::GetColor, &Graphic::SetColor)
-      .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+      .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
+      .Field("material", &Graphic::materialRef_);
   Types::RegisterEnum<Image::Type>("Engine.UI.Image.Type")
       .Value("Simple", Image::Type::Simple)
       .Value("Sliced", Image::Type::Sliced)

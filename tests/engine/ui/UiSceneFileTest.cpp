@@ -12,10 +12,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/support/CapturedDiagnostics.h"
 #include "tests/support/CaseNames.h"
@@ -80,6 +83,41 @@ TEST_F(UiSceneFiles, ReadRectTransformsCanvasesScalersAndGroups) {
   EXPECT_EQ(play->SizeDelta(), Vector2(-20, 80));
   EXPECT_EQ(play->AnchoredPosition(), Vector2(0, -30));
   EXPECT_EQ(play->LocalScale(), Engine::Vector3(2, 2, 1));
+}
+
+TEST_F(UiSceneFiles, ReadImagesTextsAndButtonsWhoseClickIsBound) {
+  text = R"({"format": "scene", "version": 1, "objects": [
+    {"name": "Menu", "transform": {"type": "Engine.RectTransform"}, "components": [{"type": "Engine.Canvas"}], "children": [
+      {"id": "hint", "name": "Hint", "transform": {"type": "Engine.RectTransform"}},
+      {"name": "Play", "transform": {"type": "Engine.RectTransform", "fields": {"sizeDelta": [200, 80]}}, "components": [
+        {"type": "Engine.UI.Image", "fields": {"color": [0.1, 0.4, 0.9, 1], "type": "Filled", "fillMethod": "Radial360",
+          "fillAmount": 2, "fillOrigin": 2, "fillClockwise": false, "raycastTarget": true}},
+        {"type": "Engine.UI.Button", "fields": {"interactable": true, "colors": {"pressedColor": [0.5, 0.5, 0.5, 1]},
+          "onClick": [{"target": "hint", "method": "SetActive", "argument": false}]}}],
+       "children": [{"name": "Label", "transform": {"type": "Engine.RectTransform"}, "components": [
+        {"type": "Engine.UI.Text", "fields": {"text": "Play", "fontSize": 40, "fontStyle": "Bold", "alignment": "MiddleCenter",
+          "horizontalOverflow": "Overflow", "raycastTarget": false}}]}]}]}]})";
+  ASSERT_TRUE(scenes.LoadScene("Text", Engine::LoadSceneMode::Additive));
+  GameObject* play = GameObject::Find("Menu/Play");
+  ASSERT_NE(play, nullptr);
+  const auto* image = play->GetComponent<Engine::Image>();
+  EXPECT_EQ(image->GetType(), Engine::Image::Type::Filled);
+  EXPECT_EQ(image->FillAmount(), 1);  // clamped
+  EXPECT_EQ(image->FillOrigin(), 2);
+  EXPECT_FALSE(image->FillClockwise());
+  const auto* label = GameObject::Find("Menu/Play/Label")->GetComponent<Engine::Text>();
+  EXPECT_EQ(label->GetText(), "Play");
+  EXPECT_EQ(label->FontSize(), 40);
+  EXPECT_EQ(label->GetFontStyle(), Engine::FontStyle::Bold);
+  EXPECT_EQ(label->Alignment(), Engine::TextAnchor::MiddleCenter);
+  EXPECT_FALSE(label->RaycastTarget());
+  auto* button = play->GetComponent<Engine::Button>();
+  EXPECT_EQ(button->Colors().pressedColor, (Engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  ASSERT_EQ(button->OnClickBindings().Count(), 1u);
+  GameObject* hint = GameObject::Find("Menu/Hint");
+  ASSERT_NE(hint, nullptr);
+  button->Press();
+  EXPECT_FALSE(hint->ActiveSelf());
 }
 
 struct BadValue {
