@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "framework/core/files/FileUtility.h"
+#include "framework/core/files/TemporaryPath.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/web/FileDownloaderStatusCode.h"
 #include "framework/core/web/UrlText.h"
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 std::atomic<bool> dispatchToMainThreadByDefault{false};
 constexpr auto kWatchPeriod = std::chrono::milliseconds(500);
 constexpr int kWatchPeriodMs = 500;
-
-// Beside the destination, so that the final rename stays on one file system.
-std::string TemporaryPathBeside(const std::string& destination) {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string suffix;
-  for (std::uint64_t bits = random(); suffix.size() < 16; bits >>= 4) suffix += kHex[bits & 0xF];
-  return destination + "." + suffix + ".part";
-}
 
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
@@ -97,6 +89,11 @@ std::optional<std::string> FileDownloadRequest::Error() const {
   return error_;
 }
 
+std::optional<std::string> FileDownloadRequest::ResponseContentType() const {
+  std::lock_guard lock(mutex_);
+  return outcome_ ? outcome_->contentType : std::nullopt;
+}
+
 void FileDownloadRequest::StartDownload() {
   if (started_.exchange(true)) {
     Log::Warning("The download of " + fileUrl_ + " was already started.");
@@ -133,7 +130,7 @@ void FileDownloadRequest::StartDownload() {
 }
 
 void FileDownloadRequest::Download() {
-  const std::string temporaryPath = TemporaryPathBeside(destinationPath_);
+  const std::string temporaryPath = Utility::TemporaryPathBeside(destinationPath_);
   try {
     periodsWithoutProgress_.store(0);
     const bool started = request_.DownloadFileAsync(
