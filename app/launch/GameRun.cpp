@@ -54,6 +54,7 @@
 #include "engine/video/FfmpegVideoReader.h"
 #include "engine/video/VideoSystem.h"
 #include "engine/video/VideoTypes.h"
+#include "framework/assets/AssetsTypes.h"
 #include "framework/core/Core.h"
 #include "framework/core/activity/ActivityTypes.h"
 #include "framework/core/config/ConfigToolsTypes.h"
@@ -252,6 +253,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::FilteredLoggerConfigurator::RegisterLoggerConfiguratorTypes();
   Halvorn::Data::RegisterDataTypes();
   Halvorn::Localization::RegisterLocalizationTypes();
+  Halvorn::Assets::RegisterAssetsTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.

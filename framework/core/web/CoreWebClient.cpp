@@ -108,6 +108,9 @@ void CoreWebClient::Run(const std::string& url, const std::string& path, const P
     const CURLcode result = curl_easy_perform(h);
     const long code = detail::ResponseCode(h);
     statusCode_.store(static_cast<int>(code));
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+      outcome.contentType = contentType;
     if (std::fclose(file) != 0 && transfer.fileError == 0 && result == CURLE_OK) transfer.fileError = errno;
     if (cancel_.load() && result != CURLE_OK) {
       outcome.cancelled = true;

@@ -53,6 +53,8 @@ class FileDownloadRequest {
   bool Completed() const { return completed_.load(); }
   std::optional<std::string> Error() const;
   int StatusCode() const { return statusCode_.load(); }
+  // The response's Content-Type header as received; nothing before a response or without one.
+  std::optional<std::string> ResponseContentType() const;
 
   void StartDownload();
   void CancelDownload() { request_.CancelAsync(); }
