@@ -1,12 +1,11 @@
 #include "framework/assets/service/AssetsService.h"
 
-#include <chrono>
-#include <set>
 #include <stdexcept>
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/assets/cache/AssetsUtility.h"
 #include "framework/assets/cache/Cache.h"
+#include "framework/assets/service/CacheHousekeeping.h"
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/files/FileUtility.h"
@@ -217,38 +216,6 @@ std::optional<std::string> AssetsService::GetCachedTemporaryResourcePath(const s
   return Absolute(*file);
 }
 
-void AssetsService::ClearCache() {
-  const std::string resources(AssetsUtility::ResourcesRelativePath);
-  const std::string temporary(AssetsUtility::TemporaryFilesRelativePath);
-  Cache::RemoveLeftoverTemporaries(resources);
-  Cache::RemoveLeftoverTemporaries(temporary);
-
-  std::set<std::string> configured;
-  if (configNode_)
-    for (const auto& resource : configNode_->resources) {
-      if (!resource) continue;
-      for (const auto& variant : resource->GetVariants()) {
-        std::string error;
-        if (!variant) continue;
-        if (auto path = AssetsUtility::GetVariantCachePath(resource->identifier, variant->identifier, error))
-          configured.insert(std::move(*path));
-      }
-    }
-  for (const auto& entry : Cache::GetEntriesInDirectory(resources)) {
-    if (configured.contains(entry.base)) continue;
-    Log::InfoFormat("Removed undefined assets resource from the cache: {0}", entry.file);
-    Cache::DeleteFile(entry.base, true);
-  }
-
-  const auto retention = configNode_ ? configNode_->TemporaryResourcesRetentionTimeSpan()
-                                     : Config::AssetsConfigNode().TemporaryResourcesRetentionTimeSpan();
-  const auto oldest = std::chrono::system_clock::now() - retention;
-  for (const auto& entry : Cache::GetEntriesInDirectory(temporary)) {
-    const auto accessed = Cache::GetLastAccessTimeToFile(entry.file);
-    if (accessed && *accessed >= oldest) continue;
-    Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", entry.file);
-    Cache::DeleteFile(entry.base, false);
-  }
-}
+void AssetsService::ClearCache() { ClearAssetsCache(configNode_.get()); }
 
 }  // namespace Halvorn::Assets
