@@ -129,6 +129,11 @@ void FileDownloadRequest::StartDownload() {
   }
 }
 
+void FileDownloadRequest::CancelDownload() {
+  cancelRequested_.store(true);
+  request_.CancelAsync();
+}
+
 void FileDownloadRequest::Download() {
   const std::string temporaryPath = Utility::TemporaryPathBeside(destinationPath_);
   try {
@@ -144,6 +149,9 @@ void FileDownloadRequest::Download() {
       FailRequest("The download client is busy.", FileDownloaderStatusCode::UnknownError);
       return;
     }
+    // The client clears its cancel flag when a transfer starts, so a cancel that came earlier is
+    // passed on again.
+    if (cancelRequested_.load()) request_.CancelAsync();
     // Inactivity watch: every progress report resets the count of quiet periods.
     const int quietPeriodsAllowed = Timeout() / kWatchPeriodMs;
     std::unique_lock lock(mutex_);

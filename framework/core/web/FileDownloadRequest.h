@@ -57,7 +57,8 @@ class FileDownloadRequest {
   std::optional<std::string> ResponseContentType() const;
 
   void StartDownload();
-  void CancelDownload() { request_.CancelAsync(); }
+  // Also before the transfer has begun: the download then ends as cancelled.
+  void CancelDownload();
 
   Engine::Event<FileDownloadRequest, float> DownloadProgressChangedTo;
   Engine::Event<FileDownloadRequest> DownloadProgressChanged;
@@ -89,6 +90,7 @@ class FileDownloadRequest {
   std::atomic<float> downloadProgress_{0.0f};
   std::atomic<bool> started_{false};
   std::atomic<bool> completed_{false};
+  std::atomic<bool> cancelRequested_{false};
   std::atomic<int> statusCode_{0};
   std::atomic<int> periodsWithoutProgress_{0};
 

@@ -170,6 +170,34 @@ TEST_F(FileDownloadRequestTest, EachServerBehaviourEndsWithOneOutcomeAndItsCode)
   }
 }
 
+// A cancel that comes before the worker has begun the transfer is not lost: the download still
+// ends as cancelled. Repeated, since the window is short.
+TEST_F(FileDownloadRequestTest, CancelRightAfterStartEndsAsCancelled) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const fs::path destination = folder_ / ("cancelled" + std::to_string(i) + ".bin");
+    FileDownloadRequest request(server_.Url("/drip"), destination.string(), 0);
+    EventLog log;
+    Watch(request, log);
+    request.StartDownload();
+    request.CancelDownload();
+    DrainUntilExecuted(log);
+    EXPECT_EQ(log.order, (std::vector<std::string>{"Failed", "Executed"}));
+    EXPECT_EQ(request.StatusCode(), 401);
+    EXPECT_FALSE(fs::exists(destination));
+  }
+}
+
+TEST_F(FileDownloadRequestTest, ResponseContentTypeIsTheHeaderAsReceived) {
+  FileDownloadRequest request(server_.Url("/file"), (folder_ / "typed.bin").string(), 0);
+  EventLog log;
+  Watch(request, log);
+  EXPECT_EQ(request.ResponseContentType(), std::nullopt);
+  request.StartDownload();
+  DrainUntilExecuted(log);
+  EXPECT_EQ(request.ResponseContentType(), "application/octet-stream");
+}
+
 TEST_F(FileDownloadRequestTest, ExistingFileFailsAtOnceOnTheCallersThread) {
   const fs::path destination = folder_ / "target.bin";
   WriteFile(destination, "old");
