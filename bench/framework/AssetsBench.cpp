@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
@@ -40,7 +40,8 @@ struct Fixture {
     fs::remove_all(root);
     for (int i = 0; i < kEntries; ++i) {
       const bool configured = i < kEntries / 2;
-      const std::string base = configured ? "AssetBundles/res" + std::to_string(i) : "Temp/creative_" + std::to_string(i);
+      const std::string base =
+          configured ? "AssetBundles/res" + std::to_string(i) : "Temp/creative_" + std::to_string(i);
       const std::string extension = i % 2 ? ".png" : "";
       Write(root / (base + extension), "content");
       Write(root / (base + ".meta"),
@@ -69,7 +70,8 @@ Fixture& Shared() {
 void BM_ClearCache1000_ours(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) Assets::ClearAssetsCache(f.node.get());
-  if (fs::exists(f.root / "AssetBundles/res0") && fs::exists(f.root / ("Temp/creative_" + std::to_string(kEntries - 1) + ".png")))
+  if (fs::exists(f.root / "AssetBundles/res0") &&
+      fs::exists(f.root / ("Temp/creative_" + std::to_string(kEntries - 1) + ".png")))
     return;
   state.SkipWithError("the housekeeping removed entries it should keep");
 }

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "framework/assets/cache/AssetsUtility.h"
@@ -79,6 +80,53 @@ std::optional<AssetMetadata> ParseMeta(std::string_view text, std::string& error
   return *parsed;
 }
 
+std::optional<AssetMetadata> LoadMetaAt(const fs::path& path, std::string& error) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat status {};
+  if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file >= 0) ::close(file);
+    error = "it does not exist";
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxMetaBytes) {
+    ::close(file);
+    error = "it is too large";
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(file, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(file);
+  if (got != text.size()) {
+    error = "it cannot be read";
+    return std::nullopt;
+  }
+  return ParseMeta(text, error);
+}
+
+std::optional<std::chrono::system_clock::time_point> AccessTimeOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  const auto since = std::chrono::seconds(status.st_atim.tv_sec) + std::chrono::nanoseconds(status.st_atim.tv_nsec);
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+}
+
+// Visits every regular file (not following links) under `root` with its path.
+template <typename Visit>
+void WalkFiles(const fs::path& root, Visit&& visit) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code statusError;
+    if (it->symlink_status(statusError).type() == fs::file_type::regular) visit(it->path());
+  }
+}
+
 void WarnDamaged(std::string_view metaPath, std::string_view reason) {
   Log::WarningFormat("Removed unreadable cache metadata {0}: {1}.", metaPath, reason);
 }
@@ -88,23 +136,11 @@ void WarnDamaged(std::string_view metaPath, std::string_view reason) {
 std::optional<AssetMetadata> Cache::LoadFileMeta(std::string_view fileMetaPath, std::string& error,
                                                  TargetDirectory directory) {
   const auto path = Absolute(fileMetaPath, directory);
-  if (!path || !IsRegularFile(*path)) {
+  if (!path) {
     error = "it does not exist";
     return std::nullopt;
   }
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(*path, ec);
-  if (ec || size > kMaxMetaBytes) {
-    error = ec ? ec.message() : "it is too large";
-    return std::nullopt;
-  }
-  std::ifstream in(*path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    error = "it cannot be read";
-    return std::nullopt;
-  }
-  return ParseMeta(text, error);
+  return LoadMetaAt(*path, error);
 }
 
 bool Cache::SaveFileMeta(const AssetMetadata& metadata, std::string_view fileMetaPath, TargetDirectory directory) {
@@ -220,8 +256,8 @@ void Cache::DeleteFile(std::string_view relativePath, bool deleteEmptyParentDire
     if (stem.size() != relativePath.size()) {
       std::string error;
       const auto stemMeta = Absolute(MetaPathOf(stem), directory);
-      const auto metadata = stemMeta && IsRegularFile(*stemMeta) ? LoadFileMeta(MetaPathOf(stem), error, directory)
-                                                                  : std::nullopt;
+      const auto metadata =
+          stemMeta && IsRegularFile(*stemMeta) ? LoadFileMeta(MetaPathOf(stem), error, directory) : std::nullopt;
       if (metadata && metadata->fileExtension == extension) RemovePath(*stemMeta);
     }
   }
@@ -256,7 +292,8 @@ bool Cache::MoveFile(std::string_view oldBase, std::string_view newBase, TargetD
   if (!from || !fromMeta || !to || !toMeta) return false;
   std::error_code ec;
   if (fs::exists(*to, ec) || fs::exists(*toMeta, ec)) {
-    Log::ErrorFormat("Cannot move {0} to {1}: the destination is occupied.", *oldFile, std::string(newBase) + extension);
+    Log::ErrorFormat("Cannot move {0} to {1}: the destination is occupied.", *oldFile,
+                     std::string(newBase) + extension);
     return false;
   }
   fs::create_directories(to->parent_path(), ec);
@@ -288,38 +325,43 @@ bool Cache::ReplaceFile(std::string_view from, std::string_view to, std::string&
 
 std::vector<std::string> Cache::GetFilesInDirectory(std::string_view relativePathToSearch, TargetDirectory directory) {
   std::vector<std::string> files;
-  for (ListedEntry& entry : GetEntriesInDirectory(relativePathToSearch, directory)) files.push_back(std::move(entry.file));
+  for (ListedEntry& entry : GetEntriesInDirectory(relativePathToSearch, directory))
+    files.push_back(std::move(entry.file));
   std::sort(files.begin(), files.end());
   return files;
 }
 
 std::vector<Cache::ListedEntry> Cache::GetEntriesInDirectory(std::string_view relativePathToSearch,
-                                                             TargetDirectory directory) {
+                                                             TargetDirectory directory, bool removeLeftovers) {
   std::vector<ListedEntry> files;
   const auto root = Absolute(relativePathToSearch, directory);
   std::error_code ec;
   if (!root || !fs::is_directory(*root, ec)) return files;
-  std::vector<std::string> damaged;
-  for (auto it = fs::recursive_directory_iterator(*root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::path& path = it->path();
-    if (path.extension() != MetaExtension || !it->is_regular_file(ec)) continue;
-    std::string relative = std::string(relativePathToSearch);
-    if (!relative.empty() && !relative.ends_with('/')) relative += '/';
-    relative += path.lexically_relative(*root).generic_string();
+  std::string prefix(relativePathToSearch);
+  if (!prefix.empty() && !prefix.ends_with('/')) prefix += '/';
+  std::vector<fs::path> doomed;  // removed after the walk, which must not see its folder change
+  WalkFiles(*root, [&](const fs::path& path) {
+    if (removeLeftovers && Utility::IsTemporaryPathName(path.filename().native())) {
+      doomed.push_back(path);
+      return;
+    }
+    if (path.extension() != MetaExtension) return;
+    const std::string relative = prefix + path.lexically_relative(*root).generic_string();
     const std::string base = relative.substr(0, relative.size() - MetaExtension.size());
     std::string error;
-    if (const auto metadata = LoadFileMeta(relative, error, directory)) {
-      files.push_back({base, base + metadata->fileExtension});
+    if (const auto metadata = LoadMetaAt(path, error)) {
+      fs::path file = path;
+      file.replace_extension(metadata->fileExtension);
+      files.push_back({base, base + metadata->fileExtension, AccessTimeOf(file)});
     } else {
       WarnDamaged(relative, error);
-      damaged.push_back(base);
+      doomed.push_back(path);
+      fs::path file = path;
+      doomed.push_back(file.replace_extension());
     }
-  }
-  for (const std::string& base : damaged) {
-    if (const auto meta = Absolute(MetaPathOf(base), directory)) RemovePath(*meta);
-    if (const auto file = Absolute(base, directory); file && IsRegularFile(*file)) RemovePath(*file);
-  }
+  });
+  for (const fs::path& path : doomed)
+    if (IsRegularFile(path)) RemovePath(path);
   std::sort(files.begin(), files.end(), [](const ListedEntry& a, const ListedEntry& b) { return a.base < b.base; });
   return files;
 }
@@ -329,10 +371,9 @@ int Cache::RemoveLeftoverTemporaries(std::string_view relativePathToSearch, Targ
   std::error_code ec;
   if (!root || !fs::is_directory(*root, ec)) return 0;
   std::vector<fs::path> leftovers;
-  for (auto it = fs::recursive_directory_iterator(*root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (Utility::IsTemporaryPathName(it->path().filename().string()) && it->is_regular_file(ec))
-      leftovers.push_back(it->path());
+  WalkFiles(*root, [&](const fs::path& path) {
+    if (Utility::IsTemporaryPathName(path.filename().native())) leftovers.push_back(path);
+  });
   int removed = 0;
   for (const fs::path& path : leftovers) removed += RemovePath(path) ? 1 : 0;
   return removed;
@@ -341,10 +382,7 @@ int Cache::RemoveLeftoverTemporaries(std::string_view relativePathToSearch, Targ
 std::optional<std::chrono::system_clock::time_point> Cache::GetLastAccessTimeToFile(std::string_view relativePath,
                                                                                     TargetDirectory directory) {
   const auto path = Absolute(relativePath, directory);
-  struct stat status {};
-  if (!path || ::stat(path->c_str(), &status) != 0) return std::nullopt;
-  const auto since = std::chrono::seconds(status.st_atim.tv_sec) + std::chrono::nanoseconds(status.st_atim.tv_nsec);
-  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+  return path ? AccessTimeOf(*path) : std::nullopt;
 }
 
 void Cache::MarkAccessed(std::string_view relativePath, TargetDirectory directory) {

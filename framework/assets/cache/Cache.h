@@ -78,13 +78,16 @@ class Cache {
                           TargetDirectory directory = CacheTargetDirectory);
 
   struct ListedEntry {
-    std::string base;  // the metadata's path without ".meta"
-    std::string file;  // base + the metadata's extension
+    std::string base;                                                 // the metadata's path without ".meta"
+    std::string file;                                                 // base + the metadata's extension
+    std::optional<std::chrono::system_clock::time_point> lastAccess;  // of the file; none when it is missing
   };
   // One entry per readable, non-empty metadata file under the directory and its subdirectories,
-  // sorted by base; nothing when it does not exist. Damaged metadata is deleted on the way.
+  // sorted by base; nothing when it does not exist. Damaged metadata is deleted on the way, and
+  // with removeLeftovers the remainders of unfinished writes too, in the same walk.
   static std::vector<ListedEntry> GetEntriesInDirectory(std::string_view relativePathToSearch,
-                                                        TargetDirectory directory = CacheTargetDirectory);
+                                                        TargetDirectory directory = CacheTargetDirectory,
+                                                        bool removeLeftovers = false);
   // One path (base + extension) per readable, non-empty metadata file under the directory and its
   // subdirectories, sorted; nothing when it does not exist. Damaged metadata is deleted on the way.
   static std::vector<std::string> GetFilesInDirectory(std::string_view relativePathToSearch,

@@ -17,7 +17,8 @@ std::shared_ptr<AssetsResourceVariant> AssetsResource::GetVariant(
     const std::vector<std::string>& defaultVariants) const {
   if (variants.empty()) return defaultVariant;
   for (const auto& variant : variants)
-    if (variant && std::find(defaultVariants.begin(), defaultVariants.end(), variant->identifier) != defaultVariants.end())
+    if (variant &&
+        std::find(defaultVariants.begin(), defaultVariants.end(), variant->identifier) != defaultVariants.end())
       return variant;
   Exceptions::Throw(std::invalid_argument(
       "Resource with identifier \"" + identifier +
@@ -40,7 +41,8 @@ std::shared_ptr<AssetsConfigNode> AssetsConfigNode::Read(const std::shared_ptr<H
 
 void AssetsConfigNode::RegisterTypes() {
   using Engine::Types;
-  Types::Register<AssetsServerConfig>("Halvorn.Assets.Config.AssetsServerConfig").Field("url", &AssetsServerConfig::url);
+  Types::Register<AssetsServerConfig>("Halvorn.Assets.Config.AssetsServerConfig")
+      .Field("url", &AssetsServerConfig::url);
   Types::Register<AssetsResourceVariant>("Halvorn.Assets.Config.AssetsResourceVariant")
       .Field("identifier", &AssetsResourceVariant::identifier)
       .Field("resourceName", &AssetsResourceVariant::resourceName)

@@ -65,9 +65,9 @@ class AssetsConfigNode : public Halvorn::Config::ConfigNode {
 
   std::string Key() const override { return std::string(ConfigKey); }
 
-  int timeout = 60000;                   // milliseconds, passed to every file download
-  int temporaryResourcesRetention = 7;   // days a temporary file may stay unaccessed
-  AssetsServerConfig serverConfig;       // default server of configured resources
+  int timeout = 60000;                  // milliseconds, passed to every file download
+  int temporaryResourcesRetention = 7;  // days a temporary file may stay unaccessed
+  AssetsServerConfig serverConfig;      // default server of configured resources
   std::vector<std::shared_ptr<AssetsResource>> resources;
 
   std::chrono::seconds TemporaryResourcesRetentionTimeSpan() const {
@@ -75,6 +75,6 @@ class AssetsConfigNode : public Halvorn::Config::ConfigNode {
   }
 };
 
-class [[deprecated("Use AssetsConfigNode")]] AssetsConfig : public AssetsConfigNode {};
+class [[deprecated("Use AssetsConfigNode")]] AssetsConfig : public AssetsConfigNode{};
 
 }  // namespace Halvorn::Assets::Config

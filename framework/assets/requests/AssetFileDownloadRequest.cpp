@@ -8,8 +8,8 @@
 
 namespace Halvorn::Assets {
 
-AssetFileDownloadRequest::AssetFileDownloadRequest(std::string url, std::string relativeSavePath,
-                                                   std::uint32_t version, int timeout)
+AssetFileDownloadRequest::AssetFileDownloadRequest(std::string url, std::string relativeSavePath, std::uint32_t version,
+                                                   int timeout)
     : fileDownloadRequest_(std::make_unique<Web::FileDownloadRequest>(std::move(url), relativeSavePath,
                                                                       Cache::CacheTargetDirectory, timeout)),
       relativeSavePath_(std::move(relativeSavePath)),

@@ -104,7 +104,13 @@ void StartBundleLoad(const std::shared_ptr<BundleRequest>& request, const std::s
   job->stop = Core::WillDeinitialize.Connect([weak = std::weak_ptr<BundleLoadJob>(job)] {
     if (const auto j = weak.lock(); j && !j->request->IsDone()) j->Abandon();
   });
-  host->StartRoutine(LoadBundle(job));
+  // A host whose object is gone runs nothing: the request must not wait for a routine that never runs.
+  if (!host->StartRoutine(LoadBundle(job)).IsRunning() && !request->IsDone()) {
+    Log::Error("The scene host could not run the load of the bundle " + relativePath + ".");
+    request->SetError(AssetsResourcesLoader::BundleError);
+    request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
+    request->Finish(false);
+  }
 }
 
 }  // namespace
@@ -126,7 +132,8 @@ void AssetsResourcesLoader::LoadResourceFromFile(const std::shared_ptr<AssetRequ
     StartBundleLoad(bundle, relativePath, targetDirectory);
   } else {
     request->SetState(AssetRequestState::Idle);
-    Exceptions::Throw(std::invalid_argument(std::string("Unsupported AssetRequest type: ") + typeid(*request).name() + "."));
+    Exceptions::Throw(
+        std::invalid_argument(std::string("Unsupported AssetRequest type: ") + typeid(*request).name() + "."));
   }
 }
 

@@ -32,7 +32,8 @@ class AssetsResourcesLoader {
                                                 std::uint32_t version, int timeout,
                                                 std::function<void()> downloadEnded = {});
 
-  static constexpr const char* TextureError = "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.";
+  static constexpr const char* TextureError =
+      "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.";
   static constexpr const char* BundleError =
       "Requested asset bundle cannot be loaded. Make sure it has not been loaded already.";
 };

@@ -49,18 +49,21 @@ void AssetsService::DownloadResource(const std::string& resourceIdentifier, cons
     DownloadTarget(*target, std::move(progressChangedTo), std::move(succeeded), std::move(failed));
 }
 
-void AssetsService::DownloadTarget(const Target& target, ProgressCallback progressChangedTo,
-                                   DownloadCallback succeeded, DownloadCallback failed) {
+void AssetsService::DownloadTarget(const Target& target, ProgressCallback progressChangedTo, DownloadCallback succeeded,
+                                   DownloadCallback failed) {
   const auto& variant = target.variant;
   const std::string url = DownloadUrl(*variant);
-  auto download =
-      std::make_shared<AssetFileDownloadRequest>(url, target.cachePath, variant->requiredVersion, Timeout(configNode_));
   if (IsTargetUpToDate(target) || MoveFromOldLocation(target)) {
+    // Finished at once, pointing at the cached file when there is one.
+    const std::string cached = Cache::GetEntryFilePath(target.cachePath).value_or(target.cachePath);
+    AssetFileDownloadRequest done(url, cached, variant->requiredVersion, Timeout(configNode_));
     Report(1, progressChangedTo);
-    download->Finalize(true);
-    if (succeeded) succeeded(*download);
+    done.Finalize(true);
+    if (succeeded) succeeded(done);
     return;
   }
+  auto download =
+      std::make_shared<AssetFileDownloadRequest>(url, target.cachePath, variant->requiredVersion, Timeout(configNode_));
   if (variant->IsDownloading()) {
     download->Fail(AssetsRequestStatusCode::AlreadyDownloading,
                    "Another request is already downloading the resource variant. Check if any request is downloading "
@@ -144,7 +147,8 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, c
           "future updates.",
           name, label);
     Log::InfoFormat("Loading resource \"{0}\"{1} from streaming assets...", name, label);
-    AssetsResourcesLoader::LoadResourceFromFile(request, variant->streamingAssetsPath, TargetDirectory::StreamingAssets);
+    AssetsResourcesLoader::LoadResourceFromFile(request, variant->streamingAssetsPath,
+                                                TargetDirectory::StreamingAssets);
     return;
   }
   MoveFromOldLocation(target);
@@ -167,12 +171,13 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, c
   variant->DownloadRequest = request;
   const std::weak_ptr<Config::AssetsResourceVariant> weakVariant = variant;
   const std::weak_ptr<AssetRequest> weakRequest = request;
-  AssetsResourcesLoader::DownloadResourceFromRemoteAndLoad(
-      request, target.cachePath, DownloadUrl(*variant), variant->requiredVersion, Timeout(configNode_),
-      [weakVariant, weakRequest] {
-        const auto v = weakVariant.lock();
-        if (v && v->DownloadRequest == weakRequest.lock()) v->DownloadRequest.reset();
-      });
+  AssetsResourcesLoader::DownloadResourceFromRemoteAndLoad(request, target.cachePath, DownloadUrl(*variant),
+                                                           variant->requiredVersion, Timeout(configNode_),
+                                                           [weakVariant, weakRequest] {
+                                                             const auto v = weakVariant.lock();
+                                                             if (v && v->DownloadRequest == weakRequest.lock())
+                                                               v->DownloadRequest.reset();
+                                                           });
 }
 
 void AssetsService::LoadTemporary(const std::shared_ptr<AssetRequest>& request, const std::string& url,
@@ -228,8 +233,8 @@ std::shared_ptr<ITextureRequest> AssetsService::LoadTexture(const std::string& r
 }
 
 std::shared_ptr<ITextureRequest> AssetsService::LoadTexture(const std::string& resourceIdentifier,
-                                                            const std::string& variantIdentifier,
-                                                            TextureCallback ended, TextureCallback progressUpdated) {
+                                                            const std::string& variantIdentifier, TextureCallback ended,
+                                                            TextureCallback progressUpdated) {
   return LoadConfigured<TextureRequest, ITextureRequest>(resourceIdentifier, &variantIdentifier, std::move(ended),
                                                          std::move(progressUpdated));
 }
@@ -270,8 +275,7 @@ std::shared_ptr<IBundleRequest> AssetsService::LoadBundle(const std::string& res
 }
 
 std::shared_ptr<IBundleRequest> AssetsService::LoadTemporaryBundle(const std::string& url,
-                                                                   std::uint32_t resourceVersion,
-                                                                   BundleCallback ended,
+                                                                   std::uint32_t resourceVersion, BundleCallback ended,
                                                                    BundleCallback progressUpdated) {
   return LoadTemporaryResource<BundleRequest, IBundleRequest>(url, resourceVersion, std::move(ended),
                                                               std::move(progressUpdated));

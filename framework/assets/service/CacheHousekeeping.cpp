@@ -13,9 +13,6 @@ namespace Halvorn::Assets {
 void ClearAssetsCache(const Config::AssetsConfigNode* configNode) {
   const std::string resources(AssetsUtility::ResourcesRelativePath);
   const std::string temporary(AssetsUtility::TemporaryFilesRelativePath);
-  Cache::RemoveLeftoverTemporaries(resources);
-  Cache::RemoveLeftoverTemporaries(temporary);
-
   std::set<std::string> configured;
   if (configNode)
     for (const auto& resource : configNode->resources) {
@@ -27,7 +24,7 @@ void ClearAssetsCache(const Config::AssetsConfigNode* configNode) {
           configured.insert(std::move(*path));
       }
     }
-  for (const auto& entry : Cache::GetEntriesInDirectory(resources)) {
+  for (const auto& entry : Cache::GetEntriesInDirectory(resources, Cache::CacheTargetDirectory, true)) {
     if (configured.contains(entry.base)) continue;
     Log::InfoFormat("Removed undefined assets resource from the cache: {0}", entry.file);
     Cache::DeleteFile(entry.base, true);
@@ -36,9 +33,8 @@ void ClearAssetsCache(const Config::AssetsConfigNode* configNode) {
   const auto retention = configNode ? configNode->TemporaryResourcesRetentionTimeSpan()
                                     : Config::AssetsConfigNode().TemporaryResourcesRetentionTimeSpan();
   const auto oldest = std::chrono::system_clock::now() - retention;
-  for (const auto& entry : Cache::GetEntriesInDirectory(temporary)) {
-    const auto accessed = Cache::GetLastAccessTimeToFile(entry.file);
-    if (accessed && *accessed >= oldest) continue;
+  for (const auto& entry : Cache::GetEntriesInDirectory(temporary, Cache::CacheTargetDirectory, true)) {
+    if (entry.lastAccess && *entry.lastAccess >= oldest) continue;
     Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", entry.file);
     Cache::DeleteFile(entry.base, false);
   }

@@ -57,7 +57,9 @@ class IAssetsService : public virtual ICoreService {
   virtual void DeleteCachedResource(const std::string& /*resourceIdentifier*/) {}
   virtual void DeleteCachedResource(const std::string& /*resourceIdentifier*/,
                                     const std::string& /*variantIdentifier*/) {}
-  virtual void DownloadResource(const std::string& resourceIdentifier) { DownloadResource(resourceIdentifier, {}, {}, {}); }
+  virtual void DownloadResource(const std::string& resourceIdentifier) {
+    DownloadResource(resourceIdentifier, {}, {}, {});
+  }
   virtual void DownloadResource(const std::string& resourceIdentifier, const std::string& variantIdentifier) {
     DownloadResource(resourceIdentifier, variantIdentifier, {}, {}, {});
   }
@@ -119,7 +121,7 @@ class IAssetsService : public virtual ICoreService {
     return IsResourceUpToDate(resourceIdentifier);
   }
   [[deprecated("Use IsResourceUpToDate")]] bool IsBundleUpToDate(const std::string& resourceIdentifier,
-                                                                const std::string& variantIdentifier) {
+                                                                 const std::string& variantIdentifier) {
     return IsResourceUpToDate(resourceIdentifier, variantIdentifier);
   }
 
@@ -142,8 +144,8 @@ class IAssetsService : public virtual ICoreService {
     return LoadBundle(resourceIdentifier, variantIdentifier, std::move(ended), {});
   }
   virtual std::shared_ptr<IBundleRequest> LoadBundle(const std::string& /*resourceIdentifier*/,
-                                                     const std::string& /*variantIdentifier*/,
-                                                     BundleCallback /*ended*/, BundleCallback /*progressUpdated*/) {
+                                                     const std::string& /*variantIdentifier*/, BundleCallback /*ended*/,
+                                                     BundleCallback /*progressUpdated*/) {
     return nullptr;
   }
   virtual std::shared_ptr<IBundleRequest> LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion) {
@@ -160,25 +162,25 @@ class IAssetsService : public virtual ICoreService {
     DeleteCachedResource(resourceIdentifier);
   }
   [[deprecated("Use DeleteCachedResource")]] void DeleteCachedBundle(const std::string& resourceIdentifier,
-                                                                    const std::string& variantIdentifier) {
+                                                                     const std::string& variantIdentifier) {
     DeleteCachedResource(resourceIdentifier, variantIdentifier);
   }
   [[deprecated("Use DownloadResource")]] void DownloadBundle(const std::string& resourceIdentifier) {
     DownloadResource(resourceIdentifier);
   }
   [[deprecated("Use DownloadResource")]] void DownloadBundle(const std::string& resourceIdentifier,
-                                                            const std::string& variantIdentifier) {
+                                                             const std::string& variantIdentifier) {
     DownloadResource(resourceIdentifier, variantIdentifier);
   }
   [[deprecated("Use DownloadResource")]] void DownloadBundle(const std::string& resourceIdentifier,
-                                                            ProgressCallback progressChangedTo,
-                                                            DownloadCallback succeeded, DownloadCallback failed) {
+                                                             ProgressCallback progressChangedTo,
+                                                             DownloadCallback succeeded, DownloadCallback failed) {
     DownloadResource(resourceIdentifier, std::move(progressChangedTo), std::move(succeeded), std::move(failed));
   }
   [[deprecated("Use DownloadResource")]] void DownloadBundle(const std::string& resourceIdentifier,
-                                                            const std::string& variantIdentifier,
-                                                            ProgressCallback progressChangedTo,
-                                                            DownloadCallback succeeded, DownloadCallback failed) {
+                                                             const std::string& variantIdentifier,
+                                                             ProgressCallback progressChangedTo,
+                                                             DownloadCallback succeeded, DownloadCallback failed) {
     DownloadResource(resourceIdentifier, variantIdentifier, std::move(progressChangedTo), std::move(succeeded),
                      std::move(failed));
   }

@@ -16,8 +16,8 @@ class CoreWebClient {
   struct Outcome {
     bool cancelled = false;
     bool timedOut = false;
-    int fileError = 0;                 // errno of a failed file write, 0 when none
-    std::optional<std::string> error;  // the failure's message; nothing on success
+    int fileError = 0;                       // errno of a failed file write, 0 when none
+    std::optional<std::string> error;        // the failure's message; nothing on success
     std::optional<std::string> contentType;  // the response's Content-Type as received, if any
   };
   using ProgressHandler = std::function<void(int percentage)>;

@@ -36,8 +36,8 @@ class AssetLoad : public Testing::AssetsServiceTest {
     return request;
   }
   std::shared_ptr<IBundleRequest> Bundle(const std::string& name, int& finished, int& progressUpdates) {
-    auto request = Service()->LoadTemporaryBundle(server_.FileUrl(name), 1, [&](IBundleRequest&) { ++finished; },
-                                                  [&](IBundleRequest&) { ++progressUpdates; });
+    auto request = Service()->LoadTemporaryBundle(
+        server_.FileUrl(name), 1, [&](IBundleRequest&) { ++finished; }, [&](IBundleRequest&) { ++progressUpdates; });
     EXPECT_TRUE(RunUntil([&] { return request->IsDone(); }));
     RunFrames(3);
     return request;
@@ -95,10 +95,11 @@ TEST_F(AssetLoad, CachedTextureLoadsWithoutTransfer) {
 }
 
 TEST_F(AssetLoad, BundleLoadsOverFramesAndIsFoundByName) {
-  server_.Serve("levels.bundle",
-                BuildBundle("levels", {{"Levels/One.json", R"({"n": 1})"}, {"Levels/Two.json", R"({"n": 2})"},
-                                       {"Cars/Red.txt", "red"}}),
-                "application/octet-stream");
+  server_.Serve(
+      "levels.bundle",
+      BuildBundle("levels",
+                  {{"Levels/One.json", R"({"n": 1})"}, {"Levels/Two.json", R"({"n": 2})"}, {"Cars/Red.txt", "red"}}),
+      "application/octet-stream");
   int finished = 0;
   int progress = 0;
   const auto request = Bundle("levels.bundle", finished, progress);
@@ -131,8 +132,8 @@ TEST_F(AssetLoad, StoppingTheFrameworkMidLoadEndsTheBundleWith499) {
   for (int i = 0; i < 50; ++i) entries.emplace_back("e" + std::to_string(i), "x");
   server_.Serve("big.bundle", BuildBundle("big", entries), "application/octet-stream");
   int finished = 0;
-  auto request = Service()->LoadTemporaryBundle(server_.FileUrl("big.bundle"), 1,
-                                                [&](IBundleRequest&) { ++finished; }, {});
+  auto request =
+      Service()->LoadTemporaryBundle(server_.FileUrl("big.bundle"), 1, [&](IBundleRequest&) { ++finished; }, {});
   ASSERT_TRUE(RunUntil([&] { return request->State() == Assets::AssetRequestState::Loading; }));
   Stop();
   RunFrames(3);
@@ -151,8 +152,14 @@ std::string CaseName(const ArchiveCase& c) { return c.name; }
 void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.name; }
 
 const ArchiveCase kArchiveCases[] = {
-    {"EntryClimbsOut", [] { return BuildBundle("evil", {{"../x", "escape"}}); }},
-    {"AbsoluteEntry", [] { return BuildBundle("evil", {{"/etc/x", "escape"}}); }},
+    {"EntryClimbsOut",
+     [] {
+       return BuildBundle("evil", {{"../x", "escape"}});
+     }},
+    {"AbsoluteEntry",
+     [] {
+       return BuildBundle("evil", {{"/etc/x", "escape"}});
+     }},
     {"FiveThousandEntries",
      [] {
        Testing::BundleEntries entries;
@@ -160,10 +167,17 @@ const ArchiveCase kArchiveCases[] = {
        return BuildBundle("many", entries);
      }},
     {"ThreeHundredMebibytesOfZeros",
-     [] { return BuildBundle("bomb", {{"zeros", std::string(std::size_t{300} << 20, '\0')}}); }},
-    {"NoManifest", [] { return BuildZip({{"a.txt", "a"}}); }},
+     [] {
+       return BuildBundle("bomb", {{"zeros", std::string(std::size_t{300} << 20, '\0')}});
+     }},
+    {"NoManifest",
+     [] {
+       return BuildZip({{"a.txt", "a"}});
+     }},
     {"ListsAMissingEntry",
-     [] { return BuildZip({{"bundle.json", R"({"name": "x", "entries": ["gone"]})"}}); }},
+     [] {
+       return BuildZip({{"bundle.json", R"({"name": "x", "entries": ["gone"]})"}});
+     }},
     {"NoZipAtAll", [] { return std::string("plain text"); }},
 };
 
@@ -197,7 +211,8 @@ TEST_F(AssetLoad, CancelWhileDownloadingEndsOnceWith499) {
   EXPECT_EQ(request->StatusCode(), AssetsRequestStatusCode::ClientClosedRequest);
   EXPECT_EQ(finished, 1);
   request->CancelDownload();
-  EXPECT_TRUE(Logged(FilteredLogger::Severity::Warning, "Cannot cancel request which is currently not downloading file."));
+  EXPECT_TRUE(
+      Logged(FilteredLogger::Severity::Warning, "Cannot cancel request which is currently not downloading file."));
   EXPECT_EQ(finished, 1);
 }
 

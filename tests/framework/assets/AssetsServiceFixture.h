@@ -75,8 +75,8 @@ class AssetsServiceTest : public ServiceTest {
   void PutEntry(const std::string& base, unsigned version, const std::string& extension,
                 std::string_view bytes = "content") const {
     Put(base + extension, bytes);
-    Put(base + ".meta", R"({"fileVersion":)" + std::to_string(version) + R"(,"mimeType":"x","fileExtension":")" +
-                            extension + R"("})");
+    Put(base + ".meta",
+        R"({"fileVersion":)" + std::to_string(version) + R"(,"mimeType":"x","fileExtension":")" + extension + R"("})");
   }
   bool Logged(FilteredLogger::Severity severity, const std::string& message) const {
     for (const auto& m : log_.Messages(severity))

@@ -133,8 +133,7 @@ TEST_P(VariantCachePath, AcceptsOnlyPathsBelowTheCache) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Identifiers, VariantCachePath, ::testing::ValuesIn(kPathCases),
-                         Testing::NameOfCase{});
+INSTANTIATE_TEST_SUITE_P(Identifiers, VariantCachePath, ::testing::ValuesIn(kPathCases), Testing::NameOfCase{});
 
 TEST(FilePathInCache, LeadingSlashesOfAServerPathAreDropped) {
   std::string error;

@@ -51,8 +51,8 @@ class CacheTest : public ::testing::Test {
   void PutEntry(std::string_view base, unsigned version, std::string_view extension,
                 std::string_view bytes = "content") const {
     Put(std::string(base) + std::string(extension), bytes);
-    Put(std::string(base) + ".meta", R"({"fileVersion":)" + std::to_string(version) + R"(,"mimeType":"x","fileExtension":")" +
-                                         std::string(extension) + R"("})");
+    Put(std::string(base) + ".meta", R"({"fileVersion":)" + std::to_string(version) +
+                                         R"(,"mimeType":"x","fileExtension":")" + std::string(extension) + R"("})");
   }
   bool Exists(std::string_view relative) const { return std::filesystem::exists(Persistent(relative)); }
   std::string Read(std::string_view relative) const {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/render/Texture2D.h"
-#include "framework/core/Exceptions.h"
 #include "framework/assets/requests/AssetsRequestStatusCode.h"
+#include "framework/core/Exceptions.h"
 #include "tests/framework/assets/AssetsServiceFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -34,9 +34,11 @@ class ConfiguredResource : public Testing::AssetsServiceTest {
   // The resource "art" with two variants of the given members.
   void Configure(const std::string& hd, const std::string& sd) {
     SetSection(R"("serverConfig": {"url": ")" + server_.Url("/files/") + R"("}, "resources": [
-        {"identifier": "art", "variants": [{)" + hd + "}, {" + sd + R"(}]},
+        {"identifier": "art", "variants": [{)" +
+               hd + "}, {" + sd + R"(}]},
         {"identifier": "slow", "defaultVariant": {"serverRelativePath": "drip",
-                                                  "customServerConfig": {"url": ")" + server_.Url("") + R"("}}}])");
+                                                  "customServerConfig": {"url": ")" +
+               server_.Url("") + R"("}}}])");
   }
   std::shared_ptr<ITextureRequest> Load(const std::string& variant) {
     auto request = variant.empty() ? Service()->LoadTexture("art") : Service()->LoadTexture("art", variant);
@@ -190,9 +192,11 @@ std::string CaseName(const HostileCase& c) { return c.name; }
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 const HostileCase kHostileCases[] = {
-    {"ResourceClimbsOut", "../../victim", "", "Refused resource identifier '../../victim': it must not name \".\" or \"..\"."},
+    {"ResourceClimbsOut", "../../victim", "",
+     "Refused resource identifier '../../victim': it must not name \".\" or \"..\"."},
     {"ResourceIsAbsolute", "/tmp/victim", "", "Refused resource identifier '/tmp/victim': it is an absolute path."},
-    {"ResourceHasControlCharacter", "a\u0007b", "", "Refused resource identifier 'a\\x07b': it holds a control character."},
+    {"ResourceHasControlCharacter", "a\u0007b", "",
+     "Refused resource identifier 'a\\x07b': it holds a control character."},
     {"ServerPathClimbsOut", "ok", R"("serverRelativePath": "/x/../../../victim")",
      "Refused server path '/x/../../../victim': it must not name \".\" or \"..\"."},
     {"ShippedPathClimbsOut", "ok", R"("streamingAssetsPath": "../victim")",

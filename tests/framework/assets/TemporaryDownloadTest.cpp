@@ -39,11 +39,17 @@ class TemporaryDownload : public Testing::AssetsServiceTest {
     float progress = -1;
     auto record = [&](bool ok) {
       return [&, ok](IAssetFileDownloadRequest& request) {
-        outcome = Outcome{ok,      request.IsDone(),          request.StatusCode(), request.Error(),
-                          request.DestinationPath(), request.FileUrl(), progress};
+        outcome = Outcome{ok,
+                          request.IsDone(),
+                          request.StatusCode(),
+                          request.Error(),
+                          request.DestinationPath(),
+                          request.FileUrl(),
+                          progress};
       };
     };
-    Service()->DownloadTemporaryResource(url, version, [&](float p) { progress = p; }, record(true), record(false));
+    Service()->DownloadTemporaryResource(
+        url, version, [&](float p) { progress = p; }, record(true), record(false));
     EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); })) << "no answer for " << url;
     return outcome;
   }
@@ -80,8 +86,8 @@ TEST_P(DownloadedContentType, NamesTheCachedFileAndItsMetadata) {
   EXPECT_EQ(outcome->statusCode, AssetsRequestStatusCode::Success);
   EXPECT_FLOAT_EQ(outcome->lastProgress, 1.0f);
   EXPECT_EQ(Read(base + c.extension), "the bytes of " + c.file);
-  EXPECT_EQ(Read(base + ".meta"), R"({"fileVersion":1,"mimeType":")" + c.contentType + R"(","fileExtension":")" +
-                                      c.extension + R"("})");
+  EXPECT_EQ(Read(base + ".meta"),
+            R"({"fileVersion":1,"mimeType":")" + c.contentType + R"(","fileExtension":")" + c.extension + R"("})");
   EXPECT_EQ(Service()->GetCachedTemporaryResourcePath(url), Data(base + c.extension).string());
 }
 
