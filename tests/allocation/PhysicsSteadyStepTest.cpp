@@ -1,5 +1,5 @@
 // Steady scenes step and cast without touching the heap: 50 resting bodies and 10 triggers; the
-// test car driving on a mesh road.
+// test car driving on a mesh road, towed by springs.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/render/MeshPrimitives.h"
 #include "tests/allocation/CountedAllocations.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -52,7 +53,7 @@ TEST(SteadyStep, FiftyBodiesAndTenTriggersStepAndCastWithoutAllocating) {
   EXPECT_GT(listener->touches, 0);
 }
 
-TEST(SteadyStep, TheTestCarDrivesOnAMeshRoadWithoutAllocating) {
+TEST(SteadyStep, TheTestCarDrivesOnAMeshRoadTowedBySpringsWithoutAllocating) {
   PhysicsScene scene;
   Engine::GameObject& road = Engine::GameObject::Create("road");
   road.GetTransform().SetLocalScale({20, 1, 20});
@@ -62,6 +63,11 @@ TEST(SteadyStep, TheTestCarDrivesOnAMeshRoadWithoutAllocating) {
   ASSERT_NE(car.object, nullptr);
   car.body->SetDrag(0.5f);
   car.SetMotor(150);
+  for (float x : {-2.0f, 0.0f, 2.0f}) {  // three springs tow it gently toward a point far ahead
+    auto& joint = car.object->AddComponent<Engine::SpringJoint>();
+    joint.SetConnectedAnchor({x, TestCar::kRestHeight, 80});
+    joint.SetSpring(20);
+  }
   for (int i = 0; i < 100; ++i) scene.World().Step(0.02f);  // settled and rolling; storage grown
 
   Halvorn::Testing::CountedAllocations counted;

@@ -10,6 +10,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/engine/physics/TestCar.h"
+#include "tests/support/CapturedDiagnostics.h"
 
 namespace {
 
@@ -175,5 +176,50 @@ TEST_F(TestCarOnFlatGround, WheelsWhoseBodyIsDestroyedReportNoGroundFromTheNextS
   Engine::WheelHit hit;
   EXPECT_FALSE(car.wheels[1]->GetGroundHit(hit));
 }
+
+struct RefusedSetting {
+  const char* name;
+  std::function<bool(Engine::WheelCollider&)> set;
+};
+
+class WheelSettings : public testing::TestWithParam<RefusedSetting> {};
+
+TEST_P(WheelSettings, RefuseValuesAWheelCannotTakeAndKeepTheirOwn) {
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
+  PhysicsScene scene;
+  Engine::WheelCollider& wheel = GameObject::Create("wheel").AddComponent<Engine::WheelCollider>();
+  EXPECT_FALSE(GetParam().set(wheel));
+  EXPECT_EQ(diagnostics.Count(Engine::Severity::Error), 1);
+  EXPECT_TRUE(diagnostics.Contains("'wheel'"));
+  EXPECT_FLOAT_EQ(wheel.Radius(), 0.5f);
+  EXPECT_FLOAT_EQ(wheel.Spring(), 35000);
+  EXPECT_FLOAT_EQ(wheel.MotorTorque(), 0);
+  EXPECT_FLOAT_EQ(wheel.TargetPosition(), 0.5f);
+  EXPECT_EQ(wheel.ForwardFriction(), Engine::WheelFrictionCurve{});
+  EXPECT_EQ(wheel.SidewaysFriction(), Engine::DefaultSidewaysFriction());
+  std::string problem;
+  EXPECT_TRUE(wheel.Validate(problem)) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheels, WheelSettings,
+    testing::Values(RefusedSetting{"ZeroRadius", [](Engine::WheelCollider& w) { return w.SetRadius(0); }},
+                    RefusedSetting{"NegativeSpring", [](Engine::WheelCollider& w) { return w.SetSpring(-1); }},
+                    RefusedSetting{"MotorNotANumber", [](Engine::WheelCollider& w) { return w.SetMotorTorque(NAN); }},
+                    RefusedSetting{"TargetAboveOne",
+                                   [](Engine::WheelCollider& w) { return w.SetTargetPosition(1.5f); }},
+                    RefusedSetting{"CurveWithZeroSlip",
+                                   [](Engine::WheelCollider& w) {
+                                     Engine::WheelFrictionCurve curve;
+                                     curve.extremumSlip = 0;
+                                     return w.SetForwardFriction(curve);
+                                   }},
+                    RefusedSetting{"CurveWithInfiniteValue",
+                                   [](Engine::WheelCollider& w) {
+                                     Engine::WheelFrictionCurve curve = Engine::DefaultSidewaysFriction();
+                                     curve.asymptoteValue = INFINITY;
+                                     return w.SetSidewaysFriction(curve);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
