@@ -35,6 +35,10 @@ void Canvas::SetRenderMode(Engine::RenderMode mode) {
   SetAllDirty();
 }
 
+void Canvas::OnEnable() { CanvasBatch::HierarchyChanged(); }
+
+void Canvas::OnDisable() { CanvasBatch::HierarchyChanged(); }
+
 void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 void Canvas::SetScaleFactor(float factor) {

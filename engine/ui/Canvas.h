@@ -60,6 +60,8 @@ class Canvas final : public Renderer {
   void SetAllDirty();
   CanvasBatch& Batcher() { return *batch_; }
 
+  void OnEnable() override;
+  void OnDisable() override;
   const Mesh* DrawMesh() const override;
   bool DrawnBy(const Camera& camera) const override;
 

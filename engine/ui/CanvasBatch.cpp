@@ -62,6 +62,9 @@ void CanvasBatch::Gather(Canvas& canvas) {
     stack.pop_back();
     const GameObject& object = t->GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) continue;
+    // A nested canvas switched off hides what is under it.
+    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && nested != &canvas && !nested->Enabled())
+      continue;
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
       if (!graphic->Enabled() || graphic->IsDestroyRequested()) continue;
       auto* rect = dynamic_cast<RectTransform*>(&graphic->GetTransform());

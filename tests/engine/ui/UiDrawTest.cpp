@@ -80,6 +80,20 @@ TEST_F(UiDraw, OnlyTheChangedGraphicsAreAskedAgain) {
   EXPECT_EQ(canvas.DrawMesh()->Colors()[12], (Engine::Color{1, 0, 0, 1}));
 }
 
+TEST_F(UiDraw, ANestedCanvasSwitchedOffHidesWhatIsUnderIt) {
+  Engine::Canvas& canvas = UiScene::AddCanvas("Canvas");
+  UiScene::AddElement("Back", canvas.GetTransform(), {100, 100}).GetGameObject().AddComponent<Image>();
+  Engine::RectTransform& popup = UiScene::AddElement("Popup", canvas.GetTransform(), {50, 50});
+  auto& nested = popup.GetGameObject().AddComponent<Engine::Canvas>();
+  popup.GetGameObject().AddComponent<Image>();
+  scene.Run();
+  EXPECT_EQ(canvas.DrawMesh()->VertexCount(), 8u);
+  nested.SetEnabled(false);
+  scene.Run();
+  EXPECT_EQ(canvas.DrawMesh()->VertexCount(), 4u);
+  EXPECT_EQ(scene.Ui().Raycast({180, 320}).graphic, canvas.GetGameObject().GetComponentInChildren<Image>());
+}
+
 TEST_F(UiDraw, AGroupsAlphaMultipliesWhatIsUnderIt) {
   Engine::Canvas& canvas = UiScene::AddCanvas("Canvas");
   Engine::RectTransform& panel = UiScene::AddElement("Panel", canvas.GetTransform(), {100, 100});
