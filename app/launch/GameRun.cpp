@@ -68,6 +68,8 @@
 #include "framework/core/threads/ThreadUtility.h"
 #include "framework/data/DataTypes.h"
 #include "framework/localization/LocalizationTypes.h"
+#include "publisher/PublisherTypes.h"
+#include "publisher/desktop/DesktopPublisher.h"
 
 namespace App {
 namespace {
@@ -180,6 +182,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // Headless runs keep the recording opener: addresses are logged, not opened.
   if (!headless) Engine::Device::SetUrlOpener(std::make_shared<Engine::XdgUrlOpener>());
   RegisterDesktopNativeClasses();
+  // The publisher layer's outside SDKs, as desktop forms; they read their settings from the packaged
+  // publisher configuration.
+  Tarnwick::HyperCasual::Desktop::DesktopPublisherOptions publisherOptions;
+  publisherOptions.dataDir = paths.persistentDataPath;
+  publisherOptions.content = Engine::ContentFolder::Application();
+  publisherOptions.intentExtrasFile = options.intentExtras;
+  Tarnwick::HyperCasual::Desktop::DesktopPublisher desktopPublisher(publisherOptions);
 
   Engine::SteadyClock realClock;
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
@@ -254,6 +263,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Data::RegisterDataTypes();
   Halvorn::Localization::RegisterLocalizationTypes();
   Halvorn::Assets::RegisterAssetsTypes();
+  Tarnwick::HyperCasual::RegisterPublisherTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.

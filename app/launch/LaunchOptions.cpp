@@ -33,7 +33,7 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
       }
     }
     const bool takesValue = name == "--frames" || name == "--data-dir" || name == "--seed" ||
-                            name == "--input-script" || name == "--screenshot";
+                            name == "--input-script" || name == "--screenshot" || name == "--intent-extras";
     if (!takesValue) {
       if (inlineValue) return fail(std::string(name) + " takes no value");
       if (name == "--headless") {
@@ -71,6 +71,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
       options.dataDir = std::filesystem::path(value);
     } else if (name == "--screenshot") {
       options.screenshot = std::filesystem::path(value);
+    } else if (name == "--intent-extras") {
+      options.intentExtras = std::filesystem::path(value);
     } else {
       options.inputScript = std::filesystem::path(value);
     }
@@ -87,6 +89,8 @@ std::string UsageText(std::string_view program) {
          "  --seed N             seed for random choices, for repeatable runs\n"
          "  --input-script FILE  replay the input events listed in FILE\n"
          "  --screenshot FILE    save the window's picture after the last frame as a PNG\n"
+         "  --intent-extras FILE a JSON object of texts standing for the extras of the intent that opened\n"
+         "                       the application (a notification's data)\n"
          "  --help               show this text\n";
 }
 

@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::optional<std::uint64_t> seed;  // random seed; empty: chosen at start
   std::filesystem::path inputScript;  // scripted input; empty: none
   std::filesystem::path screenshot;   // PNG of the window after the last frame; empty: none
+  std::filesystem::path intentExtras;  // JSON object standing for the opening intent's extras; empty: none
   std::filesystem::path contentDir;   // content folder (no command-line option; tests set it); empty: the packaged one
   bool help = false;
 };

@@ -62,7 +62,16 @@ constexpr bool IsSorted() {
 }
 static_assert(IsSorted(), "the country table must stay sorted by its alpha-3 codes");
 
+// The rows kept for older devices, which the reverse lookup passes over.
+constexpr bool IsFormerCode(std::string_view alpha3) { return alpha3 == "SCG" || alpha3 == "TAJ"; }
+
 }  // namespace
+
+std::optional<std::string_view> Alpha3FromAlpha2(std::string_view alpha2) {
+  for (const auto& [alpha3, code] : kCodes)
+    if (code == alpha2 && !IsFormerCode(alpha3)) return alpha3;
+  return std::nullopt;
+}
 
 std::optional<std::string_view> Alpha2FromAlpha3(std::string_view alpha3) {
   const auto it = std::lower_bound(kCodes.begin(), kCodes.end(), alpha3,

@@ -11,4 +11,8 @@ namespace Tarnwick::HyperCasual {
 // report: "SCG" (Serbia and Montenegro) gives "CS", and "TAJ" gives "TJ".
 std::optional<std::string_view> Alpha2FromAlpha3(std::string_view alpha3);
 
+// The alpha-3 code of an upper-case alpha-2 code, by the officially assigned codes ("FR" gives
+// "FRA"); none for a code outside them.
+std::optional<std::string_view> Alpha3FromAlpha2(std::string_view alpha2);
+
 }  // namespace Tarnwick::HyperCasual

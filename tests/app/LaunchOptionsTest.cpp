@@ -12,7 +12,7 @@ LaunchParse Parse(std::vector<std::string_view> args) { return ParseLaunchOption
 
 TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
   const auto parse = Parse({"--headless", "--frames", "300", "--data-dir=/tmp/run", "--seed", "42", "--input-script",
-                            "drag.txt", "--screenshot=shot.png"});
+                            "drag.txt", "--screenshot=shot.png", "--intent-extras", "extras.json"});
   ASSERT_TRUE(parse.options) << parse.error;
   EXPECT_TRUE(parse.options->headless);
   EXPECT_EQ(parse.options->frames, 300);
@@ -20,6 +20,7 @@ TEST(LaunchOptions, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(parse.options->seed, 42u);
   EXPECT_EQ(parse.options->inputScript, "drag.txt");
   EXPECT_EQ(parse.options->screenshot, "shot.png");
+  EXPECT_EQ(parse.options->intentExtras, "extras.json");
   EXPECT_FALSE(parse.options->help);
 
   const auto defaults = Parse({});
@@ -46,6 +47,7 @@ TEST(LaunchOptions, BadArgumentsAreNamed) {
        "--seed needs a value, got the option '-1' (write --seed=VALUE for a value that starts with '-')"},
       {{"--seed="}, "--seed needs a whole number from 0, got ''"},
       {{"--data-dir", ""}, "--data-dir needs a non-empty path"},
+      {{"--intent-extras="}, "--intent-extras needs a non-empty path"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"run"}, "unknown option 'run'"},
