@@ -13,13 +13,13 @@ namespace App {
 
 struct LaunchOptions {
   bool headless = false;
-  std::int64_t frames = 0;            // stop after this many frames; 0: run until closed
-  std::filesystem::path dataDir;      // persistent data; empty: the user's data folder
-  std::optional<std::uint64_t> seed;  // random seed; empty: chosen at start
-  std::filesystem::path inputScript;  // scripted input; empty: none
-  std::filesystem::path screenshot;   // PNG of the window after the last frame; empty: none
+  std::int64_t frames = 0;             // stop after this many frames; 0: run until closed
+  std::filesystem::path dataDir;       // persistent data; empty: the user's data folder
+  std::optional<std::uint64_t> seed;   // random seed; empty: chosen at start
+  std::filesystem::path inputScript;   // scripted input; empty: none
+  std::filesystem::path screenshot;    // PNG of the window after the last frame; empty: none
   std::filesystem::path intentExtras;  // JSON object standing for the opening intent's extras; empty: none
-  std::filesystem::path contentDir;   // content folder (no command-line option; tests set it); empty: the packaged one
+  std::filesystem::path contentDir;    // content folder (no command-line option; tests set it); empty: the packaged one
   bool help = false;
 };
 

@@ -45,7 +45,8 @@ void DesktopDevice::Register() {
   auto utilities = std::make_shared<Engine::NativeClass>(Bridge::DeviceUtilitiesNative::ClassName);
   auto instance = std::make_shared<Engine::NativeObject>("DeviceUtilities");
   instance->SetMethod("IsHmsOnly", Constant(false));
-  instance->SetMethod("getISOCountry", [](const Engine::NativeArguments&) { return Engine::NativeResult(LocaleCountryAlpha3()); });
+  instance->SetMethod("getISOCountry",
+                      [](const Engine::NativeArguments&) { return Engine::NativeResult(LocaleCountryAlpha3()); });
   utilities->SetMethod("instance", Constant(Engine::NativeResult(std::shared_ptr<Engine::NativeObject>(instance))));
   Engine::NativeClasses::Register(std::move(utilities));
 

@@ -19,12 +19,18 @@ namespace {
 // An argument as a typed JSON value.
 std::string ArgumentJson(const Engine::NativeArgument& argument) {
   JsonObjectText holder;
-  if (const auto* text = argument.If<std::string>()) holder.Text("v", *text);
-  else if (const auto* flag = argument.If<bool>()) holder.Bool("v", *flag);
-  else if (const auto* integer = argument.If<std::int64_t>()) holder.Integer("v", *integer);
-  else if (const auto* number = argument.If<double>()) holder.Number("v", *number);
-  else if (const auto* bundle = argument.If<Engine::NativeBundle>()) holder.Bundle("v", *bundle);
-  else holder.Raw("v", "null");
+  if (const auto* text = argument.If<std::string>())
+    holder.Text("v", *text);
+  else if (const auto* flag = argument.If<bool>())
+    holder.Bool("v", *flag);
+  else if (const auto* integer = argument.If<std::int64_t>())
+    holder.Integer("v", *integer);
+  else if (const auto* number = argument.If<double>())
+    holder.Number("v", *number);
+  else if (const auto* bundle = argument.If<Engine::NativeBundle>())
+    holder.Bundle("v", *bundle);
+  else
+    holder.Raw("v", "null");
   const std::string done = holder.Done();
   return done.substr(5, done.size() - 6);  // {"v":...}
 }
@@ -67,7 +73,10 @@ void DesktopCrashReports::Record(const JsonObjectText& line) {
 void DesktopCrashReports::Register() {
   auto nativeClass = std::make_shared<Engine::NativeClass>(Bridge::CrashlyticsNative::ClassName);
   nativeClass->SetMethod("setCustomKey", [this](const Engine::NativeArguments& a) {
-    Record(JsonObjectText().Text("kind", "key").Text("key", TextAt(a, 0)).Raw("value", a.size() > 1 ? ArgumentJson(a[1]) : "null"));
+    Record(JsonObjectText()
+               .Text("kind", "key")
+               .Text("key", TextAt(a, 0))
+               .Raw("value", a.size() > 1 ? ArgumentJson(a[1]) : "null"));
     return Engine::NativeResult();
   });
   nativeClass->SetMethod("logMessage", [this](const Engine::NativeArguments& a) {
@@ -111,7 +120,8 @@ void DesktopMessaging::Register() {
 
   auto inApp = std::make_shared<Engine::NativeClass>(InAppMessagingNative::ClassName);
   inApp->SetMethod(InAppMessagingNative::CallbackObjectField, Field(inAppCallbackObject_));
-  for (const char* method : {"initialize", "triggerEvent", "setMessagesSuppressed", "setAutomaticDataCollectionEnabled"})
+  for (const char* method :
+       {"initialize", "triggerEvent", "setMessagesSuppressed", "setAutomaticDataCollectionEnabled"})
     inApp->SetMethod(method, Recorded(file_, std::string("inApp.") + method));
   Engine::NativeClasses::Register(std::move(inApp));
 }
@@ -154,8 +164,9 @@ void DesktopAttribution::Register() {
     Engine::NativeMessageRouter::Main().Post(*callbackObject_, AttributionNative::OnConversionDataSuccess, data);
     return Engine::NativeResult();
   });
-  nativeClass->SetMethod("getDeviceId",
-                         [](const Engine::NativeArguments&) { return Engine::NativeResult(StoredIdentifier(DeviceIdKey)); });
+  nativeClass->SetMethod("getDeviceId", [](const Engine::NativeArguments&) {
+    return Engine::NativeResult(StoredIdentifier(DeviceIdKey));
+  });
   Engine::NativeClasses::Register(std::move(nativeClass));
 }
 

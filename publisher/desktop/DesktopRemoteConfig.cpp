@@ -22,7 +22,9 @@ using Bridge::RemoteConfigNative;
 // Remote values are small; a larger answer is refused rather than kept in memory.
 constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 
-void Post(const char* method) { Engine::NativeMessageRouter::Main().Post(RemoteConfigNative::ReceiverObject, method, ""); }
+void Post(const char* method) {
+  Engine::NativeMessageRouter::Main().Post(RemoteConfigNative::ReceiverObject, method, "");
+}
 
 std::optional<JsonMembers> ReadFlatObject(const std::optional<std::string>& text, std::string& error) {
   if (!text) {
@@ -95,9 +97,8 @@ void DesktopRemoteConfig::Register() {
     return Engine::NativeResult(list);
   });
   auto nativeClass = std::make_shared<Engine::NativeClass>(RemoteConfigNative::ClassName);
-  nativeClass->SetMethod("getInstance", [instance = instance_](const Engine::NativeArguments&) {
-    return Engine::NativeResult(instance);
-  });
+  nativeClass->SetMethod(
+      "getInstance", [instance = instance_](const Engine::NativeArguments&) { return Engine::NativeResult(instance); });
   Engine::NativeClasses::Register(std::move(nativeClass));
 }
 
@@ -132,9 +133,9 @@ void DesktopRemoteConfig::Fetch() {
     if (response && response->success) {
       Answer(response->Text().value_or(""), "");
     } else {
-      const std::string why = response && response->message ? *response->message
+      const std::string why = response && response->message     ? *response->message
                               : response && response->code != 0 ? "status " + std::to_string(response->code)
-                                                                 : std::string("no answer");
+                                                                : std::string("no answer");
       Answer(std::nullopt, why);
     }
     // Destroys the request whose handler this is, which it allows.
@@ -151,7 +152,8 @@ void DesktopRemoteConfig::Answer(const std::optional<std::string>& body, const s
       std::filesystem::create_directories(copyPath_.parent_path(), error);
       std::ofstream copy(copyPath_, std::ios::binary | std::ios::trunc);
       copy << ObjectText(*values);
-      if (!copy.flush()) Halvorn::Log::ErrorFormat("Could not keep a copy of the remote values in '{0}'", copyPath_.string());
+      if (!copy.flush())
+        Halvorn::Log::ErrorFormat("Could not keep a copy of the remote values in '{0}'", copyPath_.string());
       Succeed(std::move(*values));
       return;
     }

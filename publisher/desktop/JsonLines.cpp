@@ -85,7 +85,8 @@ std::string UtcNowText() {
 
 bool JsonLineFile::Append(const JsonObjectText& object) {
   const std::string body = object.Done();
-  const std::string line = "{\"time\":" + Json::Enquote(UtcNowText()) + (body.size() > 2 ? "," : "") + body.substr(1) + "\n";
+  const std::string line =
+      "{\"time\":" + Json::Enquote(UtcNowText()) + (body.size() > 2 ? "," : "") + body.substr(1) + "\n";
   std::lock_guard lock(mutex_);
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);

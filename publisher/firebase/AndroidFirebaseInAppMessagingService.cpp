@@ -10,17 +10,13 @@ namespace TWSDK::FirebaseInAppMessaging::Android {
 using Tarnwick::HyperCasual::AndroidUtils;
 using Tarnwick::HyperCasual::Bridge::InAppMessagingNative;
 
-AndroidFirebaseInAppMessagingService::~AndroidFirebaseInAppMessagingService() {
-  if (attached_) Tarnwick::HyperCasual::ReleaseProxy<InAppMessagingProxy>(sceneObjectName);
-}
-
 void AndroidFirebaseInAppMessagingService::StartNative(Done done) {
   if (!AndroidUtils::IsHmsOnly()) {
     InAppMessagingProxy& proxy = Tarnwick::HyperCasual::AttachProxy<InAppMessagingProxy>(sceneObjectName);
     proxy.SetHandler(InAppMessagingNative::OnMessageReceived,
-                     [this](const std::string& json) { Receive(json, false); });
+                     WhileAlive([this](const std::string& json) { Receive(json, false); }));
     proxy.SetHandler(InAppMessagingNative::OnMessageReceivedAfterClicked,
-                     [this](const std::string& json) { Receive(json, true); });
+                     WhileAlive([this](const std::string& json) { Receive(json, true); }));
     attached_ = true;
     InAppMessagingNative::SetCallbackObject(sceneObjectName);
     InAppMessagingNative::Initialize();

@@ -19,8 +19,6 @@ class InAppMessagingProxy final : public Tarnwick::HyperCasual::NativeMessagePro
 class AndroidFirebaseInAppMessagingService final : public Tarnwick::HyperCasual::FirebaseAdapterService,
                                                    public Halvorn::Native::IFirebaseInAppMessagingService {
  public:
-  ~AndroidFirebaseInAppMessagingService() override;
-
   void SetAutomaticDataCollectionEnabled(bool value) override;
   void SetMessagesSuppressed(bool value) override;
   void TriggerEvent(const std::string& triggerEventName) override;

@@ -19,20 +19,18 @@ constexpr std::string_view kDataExtraPrefix = "tarnwick.";
 
 }  // namespace
 
-AndroidFirebaseMessagingService::~AndroidFirebaseMessagingService() {
-  if (attached_) Tarnwick::HyperCasual::ReleaseProxy<MessagingProxy>(SceneObjectName);
-}
-
 void AndroidFirebaseMessagingService::StartNative(Done done) {
   if (AndroidUtils::IsHmsOnly()) {
     done(true);
     return;
   }
   MessagingProxy& proxy = Tarnwick::HyperCasual::AttachProxy<MessagingProxy>(SceneObjectName);
-  proxy.SetHandler(MessagingNative::OnTokenFetchSucceeded, [this](const std::string& token) { TokenFetched(token); });
+  proxy.SetHandler(MessagingNative::OnTokenFetchSucceeded,
+                   WhileAlive([this](const std::string& token) { TokenFetched(token); }));
   proxy.SetHandler(MessagingNative::OnTokenFetchFailed,
-                   [this](const std::string& message) { TokenFetchFailed(message); });
-  proxy.SetHandler(MessagingNative::OnMessageReceived, [this](const std::string& json) { NotificationReceived(json); });
+                   WhileAlive([this](const std::string& message) { TokenFetchFailed(message); }));
+  proxy.SetHandler(MessagingNative::OnMessageReceived,
+                   WhileAlive([this](const std::string& json) { NotificationReceived(json); }));
   attached_ = true;
   pendingStart_ = std::move(done);
   MessagingNative::SetCallbackObject(SceneObjectName);

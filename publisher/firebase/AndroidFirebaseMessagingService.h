@@ -27,8 +27,6 @@ class AndroidFirebaseMessagingService final : public Tarnwick::HyperCasual::Fire
  public:
   static constexpr const char* SceneObjectName = "FirebaseMessaging";
 
-  ~AndroidFirebaseMessagingService() override;
-
   std::optional<std::string> PushToken() const override { return pushToken_; }
   void Fetch() override;
   Data GetData() const override { return data_; }

@@ -4,6 +4,8 @@
 // with only Huawei's services, where nothing native is touched. Main thread.
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "framework/core/services/AsyncCoreService.h"
 
@@ -18,9 +20,20 @@ class FirebaseAdapterService : public Halvorn::AsyncCoreService {
   // Releases what StartNative made.
   virtual void ReleaseNative() {}
 
+  // A native message handler that does nothing once this service is gone, so a receiving object
+  // that outlives its service (as at the end of the process) reaches nothing.
+  template <class F>
+  std::function<void(const std::string&)> WhileAlive(F handler) const {
+    return [alive = std::weak_ptr<const int>(alive_), handler = std::move(handler)](const std::string& argument) {
+      if (alive.lock()) handler(argument);
+    };
+  }
+
  private:
   void Initialize(Done callback) final;
   void Deinitialize(std::function<void()> callback) final;
+
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace Tarnwick::HyperCasual

@@ -273,3 +273,26 @@ TEST_F(FirebaseServicesTest, CrashReportingForwardsEveryCall) {
 
 }  // namespace
 }  // namespace Tarnwick::HyperCasual
+
+namespace Tarnwick::HyperCasual {
+namespace {
+
+TEST_F(FirebaseServicesTest, MessagesForAServiceThatIsGoneReachNothing) {
+  ScriptedMessaging messaging(posts_, "token-1", 1);
+  std::optional<bool> result;
+  Start(result);
+  RunFrames(3);
+  ASSERT_EQ(result, true);
+  // The services go without a stop, as at the end of the process; their receiving objects stay.
+  Core::ResetForTests();
+  auto& router = Engine::NativeMessageRouter::Main();
+  router.Post("FirebaseMessaging", "OnMessageReceived", R"({"data": {"offer": "gems"}})");
+  router.Post("FirebaseMessaging", "OnTokenFetchSucceeded", "token-2");
+  router.Post("FirebaseInAppMessaging", "OnMessageReceived", R"({"screen": "shop"})");
+  RunFrames(1);
+  EXPECT_FALSE(Logged("Notification data offer = gems"));
+  EXPECT_FALSE(Logged("Custom data screen = shop"));
+}
+
+}  // namespace
+}  // namespace Tarnwick::HyperCasual
