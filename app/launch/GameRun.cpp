@@ -22,6 +22,7 @@
 #include "engine/math/Random.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/motion/MotionTypes.h"
+#include "engine/motion/animation/AnimatorSystem.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -214,6 +215,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
                             audioDevice ? audioDevice->MakeOutput() : std::make_unique<Engine::NullAudioOutput>());
   Engine::VideoSystem video(scenes, *device);
   Engine::MotionSystem motion(scenes);
+  Engine::AnimatorSystem animators(scenes);
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();

@@ -1,0 +1,209 @@
+#include "engine/motion/animation/AnimatedField.h"
+
+#include <memory>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/motion/animation/AnimationClip.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+int Axis(const std::string& name) {
+  if (name == "x") return 0;
+  if (name == "y") return 1;
+  if (name == "z") return 2;
+  return -1;
+}
+
+float Get(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+Vector3 With(Vector3 v, int axis, float value) {
+  (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+  return v;
+}
+
+// The registered type of a live component and the component as its most derived object.
+const TypeInfo* DynamicType(Component& component) { return Types::Find(typeid(component)); }
+
+}  // namespace
+
+std::optional<AnimatedField> AnimatedField::Bind(GameObject& root, const ClipBinding& binding, std::string& error) {
+  Transform* at = binding.path.empty() ? &root.GetTransform() : root.GetTransform().Find(binding.path);
+  if (!at) {
+    error = "no child \"" + binding.path + "\" below \"" + root.Name() + "\"";
+    return std::nullopt;
+  }
+  AnimatedField field;
+  field.fieldPath_ = binding.field;
+  const std::vector<std::string> parts = Split(binding.field);
+  if (binding.type == "Engine.GameObject") {
+    if (binding.field != "active") {
+      error = "Engine.GameObject has no animated field \"" + binding.field + "\" (only \"active\")";
+      return std::nullopt;
+    }
+    field.kind_ = Kind::Active;
+    field.object_ = &at->GetGameObject();
+    return field;
+  }
+  const TypeInfo* type = Types::Find(binding.type);
+  if (!type || !type->IsAssignableTo(Types::Of<Component>())) {
+    error = "\"" + binding.type + "\" is not a registered component type";
+    return std::nullopt;
+  }
+  if (Types::Of<Transform>().IsAssignableTo(*type) || type->IsAssignableTo(Types::Of<Transform>())) {
+    if (parts.size() == 2 && Axis(parts[1]) >= 0) {
+      const Kind kinds[] = {Kind::Position, Kind::Euler, Kind::Scale};
+      const char* names[] = {"localPosition", "localEulerAngles", "localScale"};
+      for (int i = 0; i < 3; ++i) {
+        if (parts[0] != names[i]) continue;
+        field.kind_ = kinds[i];
+        field.axis_ = Axis(parts[1]);
+        field.transform_ = at;
+        return field;
+      }
+    }
+  }
+  Component* component = nullptr;
+  const TypeInfo* concrete = nullptr;
+  auto consider = [&](Component& c) {
+    const TypeInfo* t = DynamicType(c);
+    if (!component && t && t->IsAssignableTo(*type)) {
+      component = &c;
+      concrete = t;
+    }
+  };
+  consider(*at);
+  for (std::size_t i = 0; i < at->GetGameObject().ComponentCount(); ++i) consider(at->GetGameObject().ComponentAt(i));
+  if (!component) {
+    error = "\"" + at->GetGameObject().Name() + "\" has no " + binding.type;
+    return std::nullopt;
+  }
+  const TypeInfo* owner = type;
+  for (const std::string& part : parts) {
+    const FieldInfo* f = owner ? owner->FindField(part) : nullptr;
+    if (!f) {
+      error = binding.type + " has no field \"" + binding.field + "\"";
+      return std::nullopt;
+    }
+    field.chain_.push_back(f);
+    owner = &f->Type();
+  }
+  const TypeKind leaf = field.chain_.back()->Type().Kind();
+  if (leaf != TypeKind::Float && leaf != TypeKind::Bool) {
+    error = binding.type + " field \"" + binding.field + "\" is not a float or a bool";
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i + 1 < field.chain_.size(); ++i) {
+    std::shared_ptr<void> scratch = field.chain_[i]->Type().CreateInstance();
+    if (!scratch) {
+      error = binding.type + " field \"" + binding.field + "\" cannot be animated part by part";
+      return std::nullopt;
+    }
+    field.scratch_.push_back(std::move(scratch));
+  }
+  field.kind_ = Kind::Registered;
+  field.component_ = component;
+  field.componentType_ = concrete;
+  return field;
+}
+
+void* AnimatedField::Owner(std::size_t step) const {
+  if (step == 0) {
+    Component* component = component_.Get();
+    if (!component) return nullptr;
+    return componentType_->Upcast(dynamic_cast<void*>(component), chain_[0]->DeclaringType());
+  }
+  return chain_[step - 1]->Type().Upcast(scratch_[step - 1].get(), chain_[step]->DeclaringType());
+}
+
+// Fills the scratch values down to the leaf's owner; null when the target is gone.
+void* AnimatedField::LeafOwner() const {
+  for (std::size_t i = 0; i + 1 < chain_.size(); ++i) {
+    void* owner = Owner(i);
+    if (!owner || !chain_[i]->Get(owner, scratch_[i].get())) return nullptr;
+  }
+  return Owner(chain_.size() - 1);
+}
+
+float AnimatedField::Read() const {
+  switch (kind_) {
+    case Kind::Position:
+      return transform_ ? Get(transform_->LocalPosition(), axis_) : 0.0f;
+    case Kind::Euler:
+      return transform_ ? Get(transform_->LocalEulerAngles(), axis_) : 0.0f;
+    case Kind::Scale:
+      return transform_ ? Get(transform_->LocalScale(), axis_) : 0.0f;
+    case Kind::Active:
+      return object_ && object_->ActiveSelf() ? 1.0f : 0.0f;
+    case Kind::Registered:
+      break;
+  }
+  void* owner = LeafOwner();
+  if (!owner) return 0;
+  if (chain_.back()->Type().Kind() == TypeKind::Bool) {
+    bool value = false;
+    chain_.back()->Get(owner, &value);
+    return value ? 1.0f : 0.0f;
+  }
+  float value = 0;
+  chain_.back()->Get(owner, &value);
+  return value;
+}
+
+void AnimatedField::Write(float value) const {
+  switch (kind_) {
+    case Kind::Position:
+      if (transform_) transform_->SetLocalPosition(With(transform_->LocalPosition(), axis_, value));
+      return;
+    case Kind::Euler:
+      if (transform_) transform_->SetLocalEulerAngles(With(transform_->LocalEulerAngles(), axis_, value));
+      return;
+    case Kind::Scale:
+      if (transform_) transform_->SetLocalScale(With(transform_->LocalScale(), axis_, value));
+      return;
+    case Kind::Active:
+      if (object_ && object_->ActiveSelf() != (value >= 0.5f)) object_->SetActive(value >= 0.5f);
+      return;
+    case Kind::Registered:
+      break;
+  }
+  void* owner = LeafOwner();
+  if (!owner) return;
+  if (chain_.back()->Type().Kind() == TypeKind::Bool) {
+    const bool flag = value >= 0.5f;
+    chain_.back()->Set(owner, &flag);
+  } else {
+    chain_.back()->Set(owner, &value);
+  }
+  for (std::size_t i = chain_.size() - 1; i-- > 0;) chain_[i]->Set(Owner(i), scratch_[i].get());
+}
+
+bool AnimatedField::SameTarget(const AnimatedField& other) const {
+  if (kind_ != other.kind_) return false;
+  switch (kind_) {
+    case Kind::Position:
+    case Kind::Euler:
+    case Kind::Scale:
+      return axis_ == other.axis_ && transform_ == other.transform_;
+    case Kind::Active:
+      return object_ == other.object_;
+    case Kind::Registered:
+      return component_ == other.component_ && chain_ == other.chain_;
+  }
+  return false;
+}
+
+}  // namespace Engine
