@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WorldText.h"
 #include "tests/engine/render/GlScene.h"
 #include "tests/engine/ui/PlayMenu.h"
 
@@ -109,6 +110,23 @@ TEST_F(UiGl, ARawImageShowsARenderTexture) {
   // The picture spans 220..320 by 470..570.
   EXPECT_TRUE(Near(At(270, 520), 0, 255, 0)) << At(270, 520);
   EXPECT_TRUE(Near(At(215, 520), 0, 0, 0)) << At(215, 520);
+}
+
+TEST_F(UiGl, AWorldTextShowsItsInkInFrontOfTheCamera) {
+  Engine::GameObject& sign = Engine::GameObject::Create("Sign");
+  auto& text = sign.AddComponent<Engine::WorldText>();
+  text.SetText("HH");
+  text.SetFontSize(100);
+  text.SetCharacterSize(0.02f);
+  Draw();
+  // The camera 10 m behind it sees the text's ink around the middle of the screen, none at the edges.
+  int ink = 0;
+  for (int y = 220; y < 420; ++y)
+    for (int x = 80; x < 280; ++x)
+      if (const Pixel p = At(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++ink;
+  EXPECT_GT(ink, 200);
+  EXPECT_TRUE(Near(At(5, 5), 0, 0, 0)) << At(5, 5);
+  EXPECT_TRUE(Near(At(180, 600), 0, 0, 0)) << At(180, 600);
 }
 
 TEST_F(UiGl, DrawsTheDrawListOfTheNullDevice) {
