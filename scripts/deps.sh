@@ -10,7 +10,7 @@ HALVORN_PACKAGES=(
   fonts-noto-core fonts-droid-fallback unicode-data libraqm-dev
   libglm-dev libstb-dev libzip-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libspdlog-dev libcereal-dev nlohmann-json3-dev libsimdjson-dev libclaw-tween-dev libboost-dev libfmt-dev
+  libspdlog-dev libcereal-dev nlohmann-json3-dev libsimdjson-dev libclaw-tween-dev libnanoflann-dev libboost-dev libfmt-dev
   clang clang-format libclang-rt-14-dev xvfb xauth
 )
 

@@ -5,37 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <boost/math/interpolators/cubic_hermite.hpp>
 #include <claw/tween/easing/easing_quad.hpp>
 #include <claw/tween/single_tweener.hpp>
 #include <claw/tween/tweener_group.hpp>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/engine/CountedAllocations.h"
 #include "engine/motion/AnimationCurve.h"
 #include "engine/motion/Motion.h"
 #include "engine/motion/TransformTweens.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replaced pair below matches by construction; GCC's optimiser still reports free() on memory
-// from operator new once it inlines both.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,8 +36,7 @@ std::vector<Engine::Transform*> MakeTransforms() {
 }
 
 void ReportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs_per_update"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  Bench::ReportAllocations(state, before, "allocs_per_update");
 }
 
 void BM_Tween1000_ours(benchmark::State& state) {
@@ -65,7 +47,7 @@ void BM_Tween1000_ours(benchmark::State& state) {
         .SetEase(Engine::Ease::OutQuad);
   }
   Engine::Motion::Advance(kFrame, kFrame);  // warm-up: every tween reads its start
-  const long long before = allocations.load();
+  const long long before = Bench::Allocations();
   for (auto _ : state) Engine::Motion::Advance(kFrame, kFrame);
   ReportAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * kTweens);
@@ -87,7 +69,7 @@ void BM_Tween1000_claw(benchmark::State& state) {
         &claw::tween::easing_quad::ease_out));
   }
   group.update(kFrame);
-  const long long before = allocations.load();
+  const long long before = Bench::Allocations();
   for (auto _ : state) group.update(kFrame);
   ReportAllocations(state, before);
   state.SetItemsProcessed(state.iterations() * kTweens);
