@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace Engine {
@@ -18,6 +19,13 @@ struct MotionValue<float> {
   static float Mix(float a, float b, float t) { return a + (b - a) * t; }
   static float Add(float a, float b) { return a + b; }
   static bool Finite(float v) { return std::isfinite(v); }
+};
+
+template <>
+struct MotionValue<Vector2> {
+  static Vector2 Mix(const Vector2& a, const Vector2& b, float t) { return Vector2::LerpUnclamped(a, b, t); }
+  static Vector2 Add(const Vector2& a, const Vector2& b) { return a + b; }
+  static bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 };
 
 template <>

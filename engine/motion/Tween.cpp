@@ -58,6 +58,14 @@ Tween& Tween::SetLink(const Object& owner) {
   return *this;
 }
 
+Tween& Tween::SetLink(std::weak_ptr<const void> resource) {
+  if (core_) {
+    core_->owner.resource = std::move(resource);
+    core_->owner.hasResource = true;
+  }
+  return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> callback) {
   if (core_) core_->onStart = std::move(callback);
   return *this;

@@ -57,6 +57,8 @@ class Tween {
   Tween& SetRelative(bool relative = true);
   // The tween dies with `owner` as it does with its target.
   Tween& SetLink(const Object& owner);
+  // The tween dies, without callbacks, once the last owner of `resource` lets it go.
+  Tween& SetLink(std::weak_ptr<const void> resource);
   Tween& OnStart(std::function<void()> callback);
   Tween& OnUpdate(std::function<void()> callback);
   Tween& OnComplete(std::function<void()> callback);

@@ -27,6 +27,7 @@ void TweenLink::Set(const Object& linked) {
 }
 
 bool TweenLink::Alive() const {
+  if (hasResource && resource.expired()) return false;
   if (!set) return true;
   return Present(object) && (!hasHolder || Present(holder));
 }

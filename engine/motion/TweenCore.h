@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/motion/Ease.h"
@@ -17,7 +18,10 @@ namespace Engine::detail {
 struct TweenLink {
   Handle<Object> object;
   Handle<Object> holder;
+  // A shared resource (a material) the tween depends on instead of a scene object.
+  std::weak_ptr<const void> resource;
   bool hasHolder = false;
+  bool hasResource = false;
   bool set = false;
 
   void Set(const Object& linked);
