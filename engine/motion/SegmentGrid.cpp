@@ -37,11 +37,16 @@ void SegmentGrid::Build(const std::vector<Vector3>& vertices) {
     min_ = Vector3::Min(min_, v);
     max_ = Vector3::Max(max_, v);
   }
-  // About one cell per segment: finer grids cost memory, coarser ones visit more segments.
+  // Cells a few segments long, so a query near the path visits few segments; grown until the grid
+  // holds at most a few cells per segment, so a long path's grid stays small.
   const Vector3 extent = max_ - min_;
-  const float largest = std::max({extent.x, extent.y, extent.z, 1e-3f});
-  cell_ = std::max(largest / std::cbrt(static_cast<float>(segments)), 1e-3f);
-  const std::size_t cellBudget = 2 * segments + 8;
+  const float pathLength = [&] {
+    float sum = 0;
+    for (std::size_t s = 0; s < segments; ++s) sum += Vector3::Distance(vertices[s], vertices[s + 1]);
+    return sum;
+  }();
+  cell_ = std::max(4 * pathLength / static_cast<float>(segments), 1e-3f);
+  const std::size_t cellBudget = 8 * segments + 64;
   for (;;) {
     for (int axis = 0; axis < 3; ++axis) dims_[axis] = static_cast<int>(Axis(extent, axis) / cell_) + 1;
     if (static_cast<std::size_t>(dims_[0]) * dims_[1] * dims_[2] <= cellBudget) break;
@@ -99,7 +104,16 @@ bool SegmentGrid::Closest(const std::vector<Vector3>& vertices, const Vector3& p
         }
       }
     }
-    const float reach = static_cast<float>(ring) * cell_;
+    // How far the visited block of cells reaches from q; a side at the grid's edge reaches all.
+    float reach = std::numeric_limits<float>::infinity();
+    const int centre[3] = {cx, cy, cz};
+    for (int axis = 0; axis < 3; ++axis) {
+      const float q = Axis(clamped, axis), origin = Axis(min_, axis);
+      if (centre[axis] - ring > 0)
+        reach = std::min(reach, q - (origin + static_cast<float>(centre[axis] - ring) * cell_));
+      if (centre[axis] + ring < dims_[axis] - 1)
+        reach = std::min(reach, origin + static_cast<float>(centre[axis] + ring + 1) * cell_ - q);
+    }
     if (best <= outside + reach * reach) return true;
   }
   return std::isfinite(best);
