@@ -8,8 +8,8 @@
 #include "framework/core/Core.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/logging/Log.h"
-#include "framework/core/text/TextUtility.h"
 #include "framework/localization/config/LanguageIdentifier.h"
+#include "framework/localization/text/BidiText.h"
 
 namespace Halvorn::Localization {
 
@@ -121,13 +121,7 @@ bool LocalizationService::TryGetStringFormat(std::string_view key, std::string& 
   return controller_.TryGetStringFormat(key, activeLanguage_.get(), stringValue, values, &formatError);
 }
 
-std::string LocalizationService::ApplyBiDi(std::string_view text) {
-  // A leading right-to-left letter gives the text a right-to-left base direction through the
-  // mark, which is itself a strong right-to-left character.
-  if (Utility::TextUtility::IsCharacterRAndAlCat(text, 0))
-    return Engine::Bidi::LogicalToVisual("\u200F" + std::string(text));
-  return Engine::Bidi::LogicalToVisual(text);
-}
+std::string LocalizationService::ApplyBiDi(std::string_view text) { return ApplyBidiToText(text); }
 
 void LocalizationService::SetActiveLanguage(Engine::SystemLanguage language) {
   SetActiveLanguage(Engine::SystemLanguageName(language));
