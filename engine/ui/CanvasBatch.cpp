@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -104,6 +105,7 @@ void CanvasBatch::Populate(Entry& entry, const glm::mat4& toCanvas) {
     Diagnostics::Warning("UI element '" + graphic.Name() + "' has a position that is not a number; it is not drawn");
     entry.parts.clear();
   }
+  if (Rect clip; finite && RectMask::ClipFor(*entry.rect, toCanvas, clip)) RectMask::Clip(entry.parts, clip);
   entry.vertexVersion = graphic.VertexVersion();
   entry.layoutStamp = entry.rect->LayoutStamp();
   entry.populated = true;
@@ -237,6 +239,9 @@ Graphic* CanvasBatch::HitTop(Canvas& canvas, const Vector2& canvasPoint) {
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     const Entry& entry = *it;
     if (!entry.blocksRaycasts || !entry.canvasRect.Contains(canvasPoint)) continue;
+    if (Rect clip; RectMask::ClipFor(*entry.rect, ToCanvas(*entry.rect, canvas.GetTransform()), clip) &&
+                   !clip.Contains(canvasPoint))
+      continue;
     Graphic* graphic = entry.graphic.Get();
     if (!graphic || !graphic->RaycastTarget() || graphic->IsDestroyRequested() || !graphic->IsActiveAndEnabled())
       continue;

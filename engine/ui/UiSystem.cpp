@@ -32,7 +32,8 @@ bool ScreenHasArea() { return Screen::Width() > 1 && Screen::Height() > 1; }
 
 }  // namespace
 
-UiSystem::UiSystem(SceneManager& scenes, RenderSystem* render) : render_(render), canvases_(scenes), scalers_(scenes) {
+UiSystem::UiSystem(SceneManager& scenes, RenderSystem* render)
+    : render_(render), layout_(scenes), canvases_(scenes), scalers_(scenes) {
   layoutSlot_ = scenes.Slots().At(FrameSlot::RectTransforms).Connect([this] { Layout(); });
   batchSlot_ = scenes.Slots().At(FrameSlot::CanvasBatching).Connect([this] { BatchCanvases(); });
   if (render_) overlay_ = render_->Overlay.Connect([this] { DrawOverlay(); });

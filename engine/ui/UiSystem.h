@@ -1,5 +1,6 @@
 #pragma once
-// The user interface in the frame: in the RectTransforms slot the canvas scalers set their
+// The user interface in the frame: in the LayoutGroups slot layout groups and fitters place and
+// size what changed (see LayoutSystem.h); in the RectTransforms slot the canvas scalers set their
 // canvases' scale factors, the root canvases size themselves to the screen (or their camera's
 // view) and the changed rectangles are recomputed; in the CanvasBatching slot each root canvas
 // rebuilds its mesh from what changed; after the cameras (the render system's Overlay event) the
@@ -13,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/SystemList.h"
+#include "engine/ui/LayoutSystem.h"
 
 namespace Engine {
 
@@ -53,6 +55,7 @@ class UiSystem {
 
  private:
   RenderSystem* render_;
+  LayoutSystem layout_;
   SystemList<Canvas> canvases_;
   SystemList<CanvasScaler> scalers_;
   ScopedConnection layoutSlot_;

@@ -22,8 +22,13 @@ namespace Halvorn::Testing {
 
 class UiScene {
  public:
-  explicit UiScene(int width = 360, int height = 640)
-      : null_(width, height), device_(&null_), render_(frames_.Scenes(), *device_), ui_(frames_.Scenes(), &render_) {
+  // Each frame lasts `frameSeconds` of real time.
+  explicit UiScene(int width = 360, int height = 640, double frameSeconds = 0.25)
+      : frames_(frameSeconds),
+        null_(width, height),
+        device_(&null_),
+        render_(frames_.Scenes(), *device_),
+        ui_(frames_.Scenes(), &render_) {
     Engine::Screen::SetSize(width, height);
     Engine::Input::Reset();
   }
