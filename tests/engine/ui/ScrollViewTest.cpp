@@ -120,7 +120,7 @@ TEST_F(Scrolling, CoastsAfterReleaseWithTheVelocityDecayingEachFrame) {
   Play(kFling, 7);
   EXPECT_FALSE(scroll_->Dragging());
   ExpectCoastsAndSlows(
-      *this, *scroll_, [this] { return ContentY(); }, [this](int n) { scene_.Run(n); });
+      *scroll_, [this] { return ContentY(); }, [this](int n) { scene_.Run(n); });
   scene_.Run(64 * 8);
   EXPECT_EQ(scroll_->Velocity().y, 0);
 }
@@ -129,7 +129,7 @@ TEST_F(Scrolling, CoastsAtTimeScaleZero) {
   Engine::Time::SetTimeScale(0);
   Play(kFling, 7);
   ExpectCoastsAndSlows(
-      *this, *scroll_, [this] { return ContentY(); }, [this](int n) { scene_.Run(n); });
+      *scroll_, [this] { return ContentY(); }, [this](int n) { scene_.Run(n); });
 }
 
 TEST_F(Scrolling, ElasticSpringsBackFromPastTheEnd) {
