@@ -12,7 +12,10 @@
 #include "engine/motion/AnimationCurve.h"
 #include "engine/motion/Ease.h"
 #include "engine/motion/Gradient.h"
+#include "engine/motion/RoadMeshBuilder.h"
+#include "engine/motion/SplinePath.h"
 #include "engine/scene/FileForm.h"
+#include "engine/scene/SceneTypes.h"
 
 namespace Engine {
 
@@ -239,6 +242,16 @@ void RegisterMotionTypes() {
       .Value("Flash", Ease::Flash);
   Types::Register<AnimationCurve>("Engine.AnimationCurve").Attribute(FileForm{&ReadForm<AnimationCurve, &ReadCurve>});
   Types::Register<Gradient>("Engine.Gradient").Attribute(FileForm{&ReadForm<Gradient, &ReadGradient>});
+  RegisterComponent<SplinePath>("Engine.SplinePath")
+      .Base<Component>()
+      .Property("points", &SplinePath::Points, &SplinePath::SetPoints)
+      .Property("closed", &SplinePath::Closed, &SplinePath::SetClosed)
+      .Property("vertexSpacing", &SplinePath::VertexSpacing, &SplinePath::SetVertexSpacing);
+  RegisterComponent<RoadMeshBuilder>("Engine.RoadMeshBuilder")
+      .Base<Component>()
+      .Property("roadWidth", &RoadMeshBuilder::RoadWidth, &RoadMeshBuilder::SetRoadWidth)
+      .Property("thickness", &RoadMeshBuilder::Thickness, &RoadMeshBuilder::SetThickness)
+      .Property("textureTiling", &RoadMeshBuilder::TextureTiling, &RoadMeshBuilder::SetTextureTiling);
 }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/motion/RoadMeshBuilder.h"
 
+#include <cmath>
+
 #include "engine/core/Diagnostics.h"
 #include "engine/motion/SplinePath.h"
 #include "engine/render/MeshFilter.h"
@@ -42,6 +44,12 @@ bool RoadMeshBuilder::Rebuild() {
     return false;
   }
   return BuildRoadMesh(path->Path(), shape_, &object.GetTransform(), *mesh_);
+}
+
+bool RoadMeshBuilder::Validate(std::string& problem) const {
+  if (shape_.width > 0 && std::isfinite(shape_.width)) return true;
+  problem = "roadWidth: a road's width must be a number above 0";
+  return false;
 }
 
 void RoadMeshBuilder::Start() {

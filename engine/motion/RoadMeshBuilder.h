@@ -30,6 +30,9 @@ class RoadMeshBuilder final : public Component {
   bool Rebuild();
   const std::shared_ptr<Mesh>& RoadMesh() const { return mesh_; }
 
+  // A width that is not above 0 builds no road.
+  bool Validate(std::string& problem) const override;
+
   RoadMeshBuilder() = default;
   // A clone builds a mesh of its own along its own object's path.
   RoadMeshBuilder(const RoadMeshBuilder& other) : Component(other), shape_(other.shape_) {}
