@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/device/DesktopDeviceFacts.h"
 #include "engine/native/NativeClasses.h"
 
@@ -12,15 +13,6 @@ bool IsLetters(std::string_view text) {
   for (const char c : text)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
   return !text.empty();
-}
-
-std::string Cased(std::string_view text, bool upper) {
-  std::string cased(text);
-  for (char& c : cased) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return cased;
 }
 
 std::shared_ptr<Engine::NativeObject> LocaleObject(const LocaleParts& parts) {
@@ -44,9 +36,9 @@ LocaleParts SplitLocaleName(std::string_view locale) {
       separator == std::string_view::npos ? std::string_view{} : locale.substr(separator + 1);
   LocaleParts parts;
   if (language == "C" || language == "POSIX" || !IsLetters(language) || language.size() > 3) return parts;
-  parts.language = Cased(language, false);
+  parts.language = Engine::AsciiLower(language);
   const bool regionNumber = country.size() == 3 && country.find_first_not_of("0123456789") == std::string_view::npos;
-  if ((IsLetters(country) && country.size() == 2) || regionNumber) parts.country = Cased(country, true);
+  if ((IsLetters(country) && country.size() == 2) || regionNumber) parts.country = Engine::AsciiUpper(country);
   return parts;
 }
 

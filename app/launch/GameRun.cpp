@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/launch/DesktopNativeClasses.h"
+#include "app/launch/DesktopPrivacyPopup.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -69,6 +70,8 @@
 #include "framework/core/threads/ThreadUtility.h"
 #include "framework/data/DataTypes.h"
 #include "framework/localization/LocalizationTypes.h"
+#include "framework/privacy/PrivacyTypes.h"
+#include "framework/privacy/locale/SystemLocaleProvider.h"
 #include "publisher/PublisherTypes.h"
 #include "publisher/desktop/DesktopPublisher.h"
 
@@ -190,6 +193,10 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   publisherOptions.content = Engine::ContentFolder::Application();
   publisherOptions.intentExtrasFile = options.intentExtras;
   Tarnwick::HyperCasual::Desktop::DesktopPublisher desktopPublisher(publisherOptions);
+  // No window form of the popup exists yet: window runs use the console's form too.
+  const DesktopPrivacyPopup privacyPopup(out, options.acceptConsent);
+  // The device's culture, once, before the first scene.
+  Halvorn::Privacy::SystemLocaleProvider::Initialize();
 
   Engine::SteadyClock realClock;
   Engine::ManualClock simulatedClock(Engine::SecondsToDuration(kHeadlessFrameSeconds));
@@ -266,6 +273,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Localization::RegisterLocalizationTypes();
   Halvorn::Assets::RegisterAssetsTypes();
   Tarnwick::HyperCasual::RegisterPublisherTypes();
+  Halvorn::Privacy::RegisterPrivacyTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.

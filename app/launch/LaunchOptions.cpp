@@ -38,6 +38,8 @@ LaunchParse ParseLaunchOptions(std::span<const std::string_view> args) {
       if (inlineValue) return fail(std::string(name) + " takes no value");
       if (name == "--headless") {
         options.headless = true;
+      } else if (name == "--accept-consent") {
+        options.acceptConsent = true;
       } else if (name == "--help" || name == "-h") {
         options.help = true;
       } else {
@@ -91,6 +93,7 @@ std::string UsageText(std::string_view program) {
          "  --screenshot FILE    save the window's picture after the last frame as a PNG\n"
          "  --intent-extras FILE a JSON object of texts standing for the extras of the intent that opened\n"
          "                       the application (a notification's data)\n"
+         "  --accept-consent     accept the privacy popup of a run that has no window to show it in\n"
          "  --help               show this text\n";
 }
 

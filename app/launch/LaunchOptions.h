@@ -20,6 +20,7 @@ struct LaunchOptions {
   std::filesystem::path screenshot;    // PNG of the window after the last frame; empty: none
   std::filesystem::path intentExtras;  // JSON object standing for the opening intent's extras; empty: none
   std::filesystem::path contentDir;    // content folder (no command-line option; tests set it); empty: the packaged one
+  bool acceptConsent = false;          // accept the privacy popup without a window
   bool help = false;
 };
 

@@ -114,11 +114,15 @@ class IDataService : public virtual ICoreService, public Engine::EventSource<IDa
                     : std::make_shared<SmartProperty<T>>(defaultValue);
   }
 
-  // GetProperty<std::string>(key, defaultValue, dataContainerKey) for callers that cannot include
-  // the registry's definition (other services).
+  // GetProperty<std::string>(key, defaultValue, dataContainerKey) and GetProperty<int>(...) for
+  // callers that cannot include the registry's definition (other services).
   virtual std::shared_ptr<SmartProperty<std::string>> GetTextProperty(std::string_view, const std::string& defaultValue,
                                                                       const ContainerKey&) {
     return std::make_shared<SmartProperty<std::string>>(defaultValue);
+  }
+  virtual std::shared_ptr<SmartProperty<int>> GetIntegerProperty(std::string_view, int defaultValue,
+                                                                 const ContainerKey&) {
+    return std::make_shared<SmartProperty<int>>(defaultValue);
   }
 
   template <class Registry = Properties>

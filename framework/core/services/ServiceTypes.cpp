@@ -9,6 +9,7 @@
 #include "framework/core/services/CoreService.h"
 #include "framework/core/services/IActivityService.h"
 #include "framework/core/services/IAssetsService.h"
+#include "framework/core/services/IConsentService.h"
 #include "framework/core/services/IDataService.h"
 #include "framework/core/services/IFirebaseCrashlyticsService.h"
 #include "framework/core/services/IFirebaseInAppMessagingService.h"
@@ -89,6 +90,7 @@ void RegisterServiceTypes() {
   RegisterIdentifying<Native::IFirebaseMessagingService>("Halvorn.Native.IFirebaseMessagingService");
   RegisterIdentifying<Native::IFirebaseInAppMessagingService>("Halvorn.Native.IFirebaseInAppMessagingService");
   RegisterIdentifying<Native::IFirebaseCrashlyticsService>("Halvorn.Native.IFirebaseCrashlyticsService");
+  RegisterIdentifying<Privacy::IConsentService>("Halvorn.Privacy.IConsentService");
 }
 
 }  // namespace Halvorn

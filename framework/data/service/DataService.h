@@ -52,6 +52,10 @@ class DataService : public AsyncCoreService, public IDataService, public Data {
                                                               const ContainerKey& dataContainerKey) override {
     return GetProperty<std::string>(key, defaultValue, dataContainerKey);
   }
+  std::shared_ptr<SmartProperty<int>> GetIntegerProperty(std::string_view key, int defaultValue,
+                                                         const ContainerKey& dataContainerKey) override {
+    return GetProperty<int>(key, defaultValue, dataContainerKey);
+  }
   bool IsContainerInitializing(std::string_view containerKey) const override;
   using IDataService::InitializeDataContainer;
   void InitializeDataContainer(const std::string& containerKey, Callback callback) override;

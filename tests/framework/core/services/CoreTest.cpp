@@ -25,6 +25,7 @@
 #include "framework/core/services/IFirebaseCrashlyticsService.h"
 #include "framework/core/services/IFirebaseInAppMessagingService.h"
 #include "framework/core/services/IFirebaseMessagingService.h"
+#include "framework/core/services/IConsentService.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
@@ -41,11 +42,6 @@ using Testing::ServiceWorld;
 using Testing::Severity;
 using Testing::SyncStandIn;
 using Strings = std::vector<std::string>;
-
-// Identifying interfaces of services built elsewhere.
-namespace Privacy {
-class IConsentService : public virtual ICoreService {};
-}  // namespace Privacy
 
 using LoggerConfiguratorService =
     AsyncStandIn<"Halvorn.FilteredLoggerConfigurator.LoggerConfiguratorService", Logging::ILoggerConfiguratorService>;
@@ -85,10 +81,6 @@ const Strings kSystemServices = {
 void RegisterSystemServices() {
   const RequiredServicesAttribute none;
   const auto afterLogger = InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService>();
-  Types::RegisterInterface<Privacy::IConsentService>("Halvorn.Privacy.IConsentService")
-      .Implements<ICoreService>()
-      .Attribute(ServiceIdentifyingTypeAttribute{});
-
   RegisterStandIn<DataService, AsyncCoreService, Data::IDataService>()
       .Attribute(RequiredServicesAttribute::Of<Hostix::ISceneBehaviourHostService>())
       .Attribute(afterLogger)
