@@ -31,7 +31,8 @@ std::string GrantedConsents() {
 
 DesktopPrivacyPopup::DesktopPrivacyPopup(std::ostream& out, bool acceptConsent) {
   auto popup = std::make_shared<Engine::NativeClass>(PrivacyPolicyView::PopupClassName);
-  popup->SetMethod(PrivacyPolicyView::ConfigureMethod, [](const Engine::NativeArguments&) { return Engine::NativeResult(); });
+  popup->SetMethod(PrivacyPolicyView::ConfigureMethod,
+                   [](const Engine::NativeArguments&) { return Engine::NativeResult(); });
   popup->SetMethod(PrivacyPolicyView::ShowMethod, [&out, acceptConsent](const Engine::NativeArguments& arguments) {
     out << "velmora: privacy popup \"" << Text(arguments, 0) << "\"\n"
         << "  " << Text(arguments, 1) << "\n"

@@ -7,12 +7,18 @@ namespace {
 
 const char* SingleTypeName(ConsentType type) {
   switch (type) {
-    case ConsentType::PrivacyPolicy: return "PrivacyPolicy";
-    case ConsentType::Analytics: return "Analytics";
-    case ConsentType::Profiling: return "Profiling";
-    case ConsentType::AdvertisingIdentifier: return "AdvertisingIdentifier";
-    case ConsentType::Over16YearsOld: return "Over16YearsOld";
-    default: return nullptr;
+    case ConsentType::PrivacyPolicy:
+      return "PrivacyPolicy";
+    case ConsentType::Analytics:
+      return "Analytics";
+    case ConsentType::Profiling:
+      return "Profiling";
+    case ConsentType::AdvertisingIdentifier:
+      return "AdvertisingIdentifier";
+    case ConsentType::Over16YearsOld:
+      return "Over16YearsOld";
+    default:
+      return nullptr;
   }
 }
 
@@ -47,9 +53,12 @@ std::string ConsentTypeText(ConsentType type) {
 
 std::string ConsentStatusText(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Unknown: return "Unknown";
-    case ConsentStatus::Granted: return "Granted";
-    case ConsentStatus::Denied: return "Denied";
+    case ConsentStatus::Unknown:
+      return "Unknown";
+    case ConsentStatus::Granted:
+      return "Granted";
+    case ConsentStatus::Denied:
+      return "Denied";
   }
   return std::to_string(static_cast<std::int32_t>(status));
 }

@@ -176,10 +176,8 @@ template <class T>
 struct TaskPromise : TaskPromiseBase<T> {
   Task<T> get_return_object() { return this->Start(std::coroutine_handle<TaskPromise>::from_promise(*this)); }
   template <class U>
-    requires std::is_convertible_v<U&&, T>
-  void return_value(U&& value) {
-    this->running->SetResult(T(std::forward<U>(value)));
-  }
+  requires std::is_convertible_v<U&&, T>
+  void return_value(U&& value) { this->running->SetResult(T(std::forward<U>(value))); }
 };
 
 template <>
@@ -225,15 +223,12 @@ class Task {
   Task() : state_(std::make_shared<State>()) {}
 
   template <class U>
-    requires(!std::is_void_v<T> && std::is_convertible_v<U &&, T>)
-  static Task FromResult(U&& value) {
+  requires(!std::is_void_v<T> && std::is_convertible_v<U&&, T>) static Task FromResult(U&& value) {
     Task task;
     task.state_->SetResult(T(std::forward<U>(value)));
     return task;
   }
-  static Task Completed()
-    requires std::is_void_v<T>
-  {
+  static Task Completed() requires std::is_void_v<T> {
     Task task;
     task.state_->SetResult();
     return task;

@@ -29,7 +29,8 @@ ConsentStatusController::ConsentStatusController(const std::string& consentStatu
         "ConsentStatusController", "IAdvertisingIdentifierStatusData");
     return;
   }
-  advertisingIdentifierStatusData_ = ReflectionUtility::CreateInstance<IAdvertisingIdentifierStatusData>(sources.front());
+  advertisingIdentifierStatusData_ =
+      ReflectionUtility::CreateInstance<IAdvertisingIdentifierStatusData>(sources.front());
   if (!advertisingIdentifierStatusData_) return;
   advertisingIdentifierChanged_ = advertisingIdentifierStatusData_->ConsentStatusChanged.Connect(
       [this](ConsentStatus status) { ConsentStatusChanged.Raise(ConsentType::AdvertisingIdentifier, status); });

@@ -84,9 +84,8 @@ Task<bool> DataServiceConsentStatusData::SaveConsentStatuses() {
   if (!data) return Task<bool>::FromResult(false);
   TaskCompletionSource<bool> saved;
   // The data service may answer from the thread that saved; the task hands the answer on.
-  data->Save(data->DefaultLocalContainerKey(), [saved](const std::string&, bool success) mutable {
-    saved.TrySetResult(success);
-  });
+  data->Save(data->DefaultLocalContainerKey(),
+             [saved](const std::string&, bool success) mutable { saved.TrySetResult(success); });
   return saved.GetTask();
 }
 

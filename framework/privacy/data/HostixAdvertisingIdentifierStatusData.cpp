@@ -9,13 +9,17 @@
 namespace Halvorn::Privacy {
 namespace {
 
-std::string Key() { return Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(ConsentType::AdvertisingIdentifier); }
+std::string Key() {
+  return Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(ConsentType::AdvertisingIdentifier);
+}
 
 }  // namespace
 
 HostixAdvertisingIdentifierStatusData::HostixAdvertisingIdentifierStatusData() { RequestAdvertisingIdentifier(); }
 
-bool HostixAdvertisingIdentifierStatusData::IsConsentStatusCached() { return Engine::Preferences::Store().HasKey(Key()); }
+bool HostixAdvertisingIdentifierStatusData::IsConsentStatusCached() {
+  return Engine::Preferences::Store().HasKey(Key());
+}
 
 ConsentStatus HostixAdvertisingIdentifierStatusData::CachedConsentStatus() {
   return ConsentStatusFromInteger(Engine::Preferences::Store().GetInt(Key(), 0)).value_or(ConsentStatus::Unknown);

@@ -23,8 +23,8 @@ std::string ShortName(const Engine::TypeInfo* type) {
 }
 
 std::string DescribeResult(ConsentType mask, const std::string& view, const ConsentViewResult& result) {
-  std::string text = std::string(kService) + " " + kAsk + " for type " + ConsentTypeText(mask) + " using view " +
-                     view + ". Result is ";
+  std::string text = std::string(kService) + " " + kAsk + " for type " + ConsentTypeText(mask) + " using view " + view +
+                     ". Result is ";
   if (result.HasError()) return text + "an error: '" + result.Error() + "'.";
   for (const auto& [type, status] : result.ConsentsStatuses())
     text += "\n" + ConsentTypeText(type) + " : " + ConsentStatusText(status);

@@ -30,8 +30,8 @@ class PrivacyPolicyView final : public IConsentView {
   static constexpr const char* ShowMethod = "ShowTosAndPrivacyPolicyPopup";
   static constexpr const char* BusyError = "Can't show multiple consent screens at once";
   static constexpr const char* PopupMissingError = "Privacy popup is not available.";
-  static constexpr ConsentType kSupportedConsentTypes = ConsentType::PrivacyPolicy | ConsentType::Analytics |
-                                                        ConsentType::Profiling | ConsentType::Over16YearsOld;
+  static constexpr ConsentType kSupportedConsentTypes =
+      ConsentType::PrivacyPolicy | ConsentType::Analytics | ConsentType::Profiling | ConsentType::Over16YearsOld;
 
   ~PrivacyPolicyView() override;
 

@@ -44,7 +44,9 @@ class CountingStore final : public Engine::IPreferenceStore {
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override {
     return inner_->GetInt(key, defaultValue);
   }
-  float GetFloat(std::string_view key, float defaultValue) const override { return inner_->GetFloat(key, defaultValue); }
+  float GetFloat(std::string_view key, float defaultValue) const override {
+    return inner_->GetFloat(key, defaultValue);
+  }
   void SetString(std::string_view key, std::string_view value) override { inner_->SetString(key, value); }
   void SetInt(std::string_view key, std::int32_t value) override { inner_->SetInt(key, value); }
   void SetFloat(std::string_view key, float value) override { inner_->SetFloat(key, value); }
@@ -146,7 +148,9 @@ class ConsentTest : public ServiceTest {
     return {};
   }
 
-  static std::string Key(ConsentType type) { return Privacy::Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(type); }
+  static std::string Key(ConsentType type) {
+    return Privacy::Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(type);
+  }
 
   // Runs frames until `task` has finished; false when it never does within `frames`.
   template <class T>

@@ -26,14 +26,15 @@ TEST_F(ConsentStartTest, FirstRunShowsThePopupOnceAndKeepsTheAnswersInTheStoreFi
   TranslateTitle();
   ASSERT_TRUE(StartRecording());
   frames_.Run(3);
-  EXPECT_EQ(PopupMethods(), (std::vector<std::string>{PrivacyPolicyView::ConfigureMethod, PrivacyPolicyView::ShowMethod}));
+  EXPECT_EQ(PopupMethods(),
+            (std::vector<std::string>{PrivacyPolicyView::ConfigureMethod, PrivacyPolicyView::ShowMethod}));
   ASSERT_EQ(popup_->Calls().front().arguments, std::vector<std::string>{"true"});
-  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
-                              "\"Read this first\"",
-                              "\"I confirm I have read and accept the Privacy Policy and Terms of Service.\"",
-                              "\"Terms of Service\"", "\"Privacy Policy\"", "\"Accept & Continue\"",
-                              "\"https://velmora.example/legal/terms-of-service.html\"",
-                              "\"https://velmora.example/legal/privacy-policy.html\""}));
+  EXPECT_EQ(ShownTexts(),
+            (std::vector<std::string>{"\"Read this first\"",
+                                      "\"I confirm I have read and accept the Privacy Policy and Terms of Service.\"",
+                                      "\"Terms of Service\"", "\"Privacy Policy\"", "\"Accept & Continue\"",
+                                      "\"https://velmora.example/legal/terms-of-service.html\"",
+                                      "\"https://velmora.example/legal/privacy-policy.html\""}));
   EXPECT_TRUE(events_.empty()) << "nothing changes before the player accepts";
   for (const ConsentType type : kPolicyTypes) EXPECT_EQ(Consent()->GetConsentStatus(type), ConsentStatus::Unknown);
 
@@ -48,7 +49,8 @@ TEST_F(ConsentStartTest, FirstRunShowsThePopupOnceAndKeepsTheAnswersInTheStoreFi
   EXPECT_EQ(PopupMethods().size(), 2u) << "shown once";
 
   NewProcess();
-  for (const ConsentType type : kPolicyTypes) EXPECT_EQ(Engine::Preferences::Store().GetInt(Key(type), -1), 1) << Key(type);
+  for (const ConsentType type : kPolicyTypes)
+    EXPECT_EQ(Engine::Preferences::Store().GetInt(Key(type), -1), 1) << Key(type);
   EXPECT_FALSE(Engine::Preferences::Store().HasKey(Key(ConsentType::AdvertisingIdentifier)) &&
                Engine::Preferences::Store().GetInt(Key(ConsentType::AdvertisingIdentifier)) != 2)
       << "a refusing platform leaves Denied";
@@ -61,11 +63,13 @@ TEST_P(ConsentRestartTest, ALaterRunAsksNothingAndReadsTheStatusesBack) {
   SetSection("consent", R"({"consentTypeViewConfigurations": [
       {"consentType": 23, "consentViewTypeName": "Halvorn.Privacy.PrivacyPolicyView", "askForConsentAutomatically": true},
       {"consentType": 8, "consentViewTypeName": "Halvorn.Privacy.AdvertisingIdentifierConsentView"}],
-    "consentStatusDataTypeName": ")" + storage + R"("})");
+    "consentStatusDataTypeName": ")" +
+                            storage + R"("})");
   ASSERT_TRUE(StartRecording());
   frames_.Run(3);
   bool saved = false;
-  Engine::ScopedConnection saving = Core::Data()->SavingContainerSucceeded.Connect([&](const std::string&) { saved = true; });
+  Engine::ScopedConnection saving =
+      Core::Data()->SavingContainerSucceeded.Connect([&](const std::string&) { saved = true; });
   const bool viaDataService = storage.find("DataService") != std::string::npos;
   ClosePopup();
   ASSERT_EQ(events_.size(), 4u);
