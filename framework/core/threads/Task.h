@@ -18,6 +18,9 @@
 // callback, a native answer); it has no frame and dropping it only drops the result.
 //
 // Delays and time-outs run on the scene host's unscaled clock (see Tasks below).
+//
+// GCC 12 miscompiles a co_await inside an if condition (`if (co_await t)`): the frame's state is
+// overwritten. Await into a named variable first and test that.
 
 #include <coroutine>
 #include <exception>

@@ -67,7 +67,9 @@ Task<> HostixAdvertisingIdentifierStatusData::HandleAnswer(std::shared_ptr<Reque
 }
 
 Task<> HostixAdvertisingIdentifierStatusData::TimeOut(std::shared_ptr<Request> request) {
-  if (co_await Tasks::FinishesWithin(request->done.GetTask(), RequestTimeoutSeconds)) co_return;
+  const Task<bool> answered = Tasks::FinishesWithin(request->done.GetTask(), RequestTimeoutSeconds);
+  const bool inTime = co_await answered;
+  if (inTime) co_return;
   Log::WarningFormat("The platform gave no advertising identifier within {0} seconds.", RequestTimeoutSeconds);
   if (!IsConsentStatusCached()) {
     StoreConsentStatus(ConsentStatus::Denied);

@@ -164,7 +164,8 @@ Task<ConsentViewResult> ConsentService::RunAsk(Task<ConsentViewResult> previous,
   co_await previous;
   std::string error;
   try {
-    co_return co_await ask();
+    ConsentViewResult result = co_await ask();
+    co_return result;
   } catch (...) {
     error = Engine::Diagnostics::CurrentExceptionText();
   }
