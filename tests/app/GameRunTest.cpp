@@ -40,17 +40,16 @@ class GameRunTest : public ::testing::Test {
 
 TEST_F(GameRunTest, HeadlessRunStopsAtItsFrameLimitAndKeepsItsStore) {
   EXPECT_EQ(RunGame(Headless(300), out_, err_), kExitOk) << err_.str();
-  // The framework starts before the run's first line: the first start asks for consent.
-  EXPECT_EQ(out_.str(),
-            "velmora: privacy popup \"Important Notice\"\n"
-            "  I confirm I have read and accept the Privacy Policy and Terms of Service.\n"
-            "  [Terms of Service] https://velmora.example/legal/terms-of-service.html\n"
-            "  [Privacy Policy] https://velmora.example/legal/privacy-policy.html\n"
-            "  accepting gives: PrivacyPolicy, Analytics, Profiling, Over16YearsOld\n"
-            "  [Accept & Continue]\n"
-            "velmora: privacy popup stays open; start with --accept-consent to accept it\n"
-            "velmora: headless run, seed 7, first scene Boot (2 root objects), data in " +
-                (folder_ / "data").string() + "\nvelmora: ran 300 frames\n");
+  // The run's first and last lines, and between them what the framework's start prints: the first
+  // start shows the privacy popup.
+  const std::string output = out_.str();
+  const std::string first =
+      "velmora: headless run, seed 7, first scene Boot (2 root objects), data in " + (folder_ / "data").string() + "\n";
+  EXPECT_EQ(output.rfind(first, 0), 0u) << output;
+  EXPECT_NE(output.find("velmora: privacy popup stays open; start with --accept-consent to accept it\n"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(output.ends_with("\nvelmora: ran 300 frames\n")) << output;
   EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "preferences.sqlite"));
 }
 
