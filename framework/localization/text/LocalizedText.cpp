@@ -6,7 +6,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/text/CompositeFormat.h"
-#include "framework/localization/service/LocalizationService.h"
+#include "framework/localization/text/TranslationFormat.h"
 
 namespace Halvorn::Localization {
 namespace {
@@ -21,11 +21,6 @@ std::vector<LocalizedEntryPtr> CopiesOf(const std::vector<LocalizedEntryPtr>& en
   std::vector<LocalizedEntryPtr> copies;
   for (const auto& entry : entries) copies.push_back(CopyOf(entry));
   return copies;
-}
-
-FormatResult FormatLiteral(const std::string& format, const std::vector<std::string>& values) {
-  std::vector<FormatArgument> arguments(values.begin(), values.end());
-  return CompositeFormat::Format(format, arguments);
 }
 
 }  // namespace
@@ -146,18 +141,11 @@ void LocalizedText::UpdateValue() {
     if (parameters.empty()) {
       value_ = entry.isValueLocalizedStringKey ? service->GetString(entry.localizedStringKey) : entry.rawString;
     } else {
-      std::string formatError;
-      if (entry.isValueLocalizedStringKey) {
-        // The form that hands the format error back, so that it is logged once, here.
-        if (auto* ours = dynamic_cast<LocalizationService*>(service.get()))
-          ours->TryGetStringFormat(entry.localizedStringKey, value_, parameters, formatError);
-        else
-          value_ = service->GetStringFormat(entry.localizedStringKey, parameters);
-      } else {
-        FormatResult formatted = FormatLiteral(entry.rawString, parameters);
-        value_ = std::move(formatted.text);
-        formatError = std::move(formatted.error);
-      }
+      FormattedTranslation formatted =
+          FormatTranslation(service.get(), entry.isValueLocalizedStringKey ? entry.localizedStringKey : entry.rawString,
+                            entry.isValueLocalizedStringKey, parameters);
+      value_ = std::move(formatted.text);
+      const std::string& formatError = formatted.error;
       if (!formatError.empty()) {
         Log::ErrorFormat(
             "Incorrect parameters count ({0}) in LocalizedText using localized string key \"{1}\". FormatException "
