@@ -23,6 +23,7 @@
 #include "engine/math/Random.h"
 #include "engine/motion/MotionSystem.h"
 #include "engine/motion/MotionTypes.h"
+#include "engine/motion/animation/AnimationFiles.h"
 #include "engine/motion/animation/AnimatorSystem.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -227,6 +228,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();
   Engine::RegisterMotionTypes();
+  Engine::RegisterAnimationTypes();
   Engine::RegisterDataAssetTypes();
   Engine::RegisterImageDataKind();
   Engine::RegisterPrefabKind();

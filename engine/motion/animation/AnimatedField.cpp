@@ -40,29 +40,19 @@ const TypeInfo* DynamicType(Component& component) { return Types::Find(typeid(co
 
 }  // namespace
 
-std::optional<AnimatedField> AnimatedField::Bind(GameObject& root, const ClipBinding& binding, std::string& error) {
-  Transform* at = binding.path.empty() ? &root.GetTransform() : root.GetTransform().Find(binding.path);
-  if (!at) {
-    error = "no child \"" + binding.path + "\" below \"" + root.Name() + "\"";
-    return std::nullopt;
-  }
-  AnimatedField field;
+std::string AnimatedField::Describe(const ClipBinding& binding, AnimatedField& field) {
   field.fieldPath_ = binding.field;
-  const std::vector<std::string> parts = Split(binding.field);
   if (binding.type == "Engine.GameObject") {
-    if (binding.field != "active") {
-      error = "Engine.GameObject has no animated field \"" + binding.field + "\" (only \"active\")";
-      return std::nullopt;
-    }
+    if (binding.field != "active")
+      return "Engine.GameObject has no animated field \"" + binding.field + "\" (only \"active\")";
     field.kind_ = Kind::Active;
-    field.object_ = &at->GetGameObject();
-    return field;
+    return {};
   }
   const TypeInfo* type = Types::Find(binding.type);
-  if (!type || !type->IsAssignableTo(Types::Of<Component>())) {
-    error = "\"" + binding.type + "\" is not a registered component type";
-    return std::nullopt;
-  }
+  if (!type || !type->IsAssignableTo(Types::Of<Component>()))
+    return "\"" + binding.type + "\" is not a registered component type";
+  field.type_ = type;
+  const std::vector<std::string> parts = Split(binding.field);
   if (Types::Of<Transform>().IsAssignableTo(*type) || type->IsAssignableTo(Types::Of<Transform>())) {
     if (parts.size() == 2 && Axis(parts[1]) >= 0) {
       const Kind kinds[] = {Kind::Position, Kind::Euler, Kind::Scale};
@@ -71,52 +61,70 @@ std::optional<AnimatedField> AnimatedField::Bind(GameObject& root, const ClipBin
         if (parts[0] != names[i]) continue;
         field.kind_ = kinds[i];
         field.axis_ = Axis(parts[1]);
-        field.transform_ = at;
-        return field;
+        return {};
       }
     }
-  }
-  Component* component = nullptr;
-  const TypeInfo* concrete = nullptr;
-  auto consider = [&](Component& c) {
-    const TypeInfo* t = DynamicType(c);
-    if (!component && t && t->IsAssignableTo(*type)) {
-      component = &c;
-      concrete = t;
-    }
-  };
-  consider(*at);
-  for (std::size_t i = 0; i < at->GetGameObject().ComponentCount(); ++i) consider(at->GetGameObject().ComponentAt(i));
-  if (!component) {
-    error = "\"" + at->GetGameObject().Name() + "\" has no " + binding.type;
-    return std::nullopt;
   }
   const TypeInfo* owner = type;
   for (const std::string& part : parts) {
     const FieldInfo* f = owner ? owner->FindField(part) : nullptr;
-    if (!f) {
-      error = binding.type + " has no field \"" + binding.field + "\"";
-      return std::nullopt;
-    }
+    if (!f) return binding.type + " has no field \"" + binding.field + "\"";
     field.chain_.push_back(f);
     owner = &f->Type();
   }
   const TypeKind leaf = field.chain_.back()->Type().Kind();
-  if (leaf != TypeKind::Float && leaf != TypeKind::Bool) {
-    error = binding.type + " field \"" + binding.field + "\" is not a float or a bool";
-    return std::nullopt;
-  }
+  if (leaf != TypeKind::Float && leaf != TypeKind::Bool)
+    return binding.type + " field \"" + binding.field + "\" is not a float or a bool";
+  if (field.chain_.back()->IsReadOnly()) return binding.type + " field \"" + binding.field + "\" cannot be set";
   for (std::size_t i = 0; i + 1 < field.chain_.size(); ++i) {
     std::shared_ptr<void> scratch = field.chain_[i]->Type().CreateInstance();
-    if (!scratch) {
-      error = binding.type + " field \"" + binding.field + "\" cannot be animated part by part";
-      return std::nullopt;
-    }
+    if (!scratch || field.chain_[i]->IsReadOnly())
+      return binding.type + " field \"" + binding.field + "\" cannot be animated part by part";
     field.scratch_.push_back(std::move(scratch));
   }
   field.kind_ = Kind::Registered;
-  field.component_ = component;
-  field.componentType_ = concrete;
+  return {};
+}
+
+std::string AnimatedField::Check(const ClipBinding& binding) {
+  AnimatedField field;
+  return Describe(binding, field);
+}
+
+std::optional<AnimatedField> AnimatedField::Bind(GameObject& root, const ClipBinding& binding, std::string& error) {
+  AnimatedField field;
+  error = Describe(binding, field);
+  if (!error.empty()) return std::nullopt;
+  Transform* at = binding.path.empty() ? &root.GetTransform() : root.GetTransform().Find(binding.path);
+  if (!at) {
+    error = "no child \"" + binding.path + "\" below \"" + root.Name() + "\"";
+    return std::nullopt;
+  }
+  switch (field.kind_) {
+    case Kind::Active:
+      field.object_ = &at->GetGameObject();
+      return field;
+    case Kind::Position:
+    case Kind::Euler:
+    case Kind::Scale:
+      field.transform_ = at;
+      return field;
+    case Kind::Registered:
+      break;
+  }
+  auto consider = [&](Component& c) {
+    const TypeInfo* t = DynamicType(c);
+    if (!field.component_ && t && t->IsAssignableTo(*field.type_)) {
+      field.component_ = &c;
+      field.componentType_ = t;
+    }
+  };
+  consider(*at);
+  for (std::size_t i = 0; i < at->GetGameObject().ComponentCount(); ++i) consider(at->GetGameObject().ComponentAt(i));
+  if (!field.component_) {
+    error = "\"" + at->GetGameObject().Name() + "\" has no " + binding.type;
+    return std::nullopt;
+  }
   return field;
 }
 

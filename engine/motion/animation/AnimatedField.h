@@ -26,6 +26,9 @@ class AnimatedField {
   // exist below `root`.
   static std::optional<AnimatedField> Bind(GameObject& root, const ClipBinding& binding, std::string& error);
 
+  // What is wrong with the binding's type and field, checked without an object; empty when sound.
+  static std::string Check(const ClipBinding& binding);
+
   float Read() const;
   void Write(float value) const;
   // Two fields that write the same value of the same object.
@@ -34,6 +37,7 @@ class AnimatedField {
  private:
   enum class Kind { Position, Euler, Scale, Active, Registered };
 
+  static std::string Describe(const ClipBinding& binding, AnimatedField& field);
   void* Owner(std::size_t step) const;
   void* LeafOwner() const;
 
@@ -42,6 +46,7 @@ class AnimatedField {
   Handle<Transform> transform_;
   Handle<GameObject> object_;
   Handle<Component> component_;
+  const TypeInfo* type_ = nullptr;              // the binding's type
   const TypeInfo* componentType_ = nullptr;     // the component's own registered type
   std::vector<const FieldInfo*> chain_;         // outer field first; the last is a float or bool
   std::vector<std::shared_ptr<void>> scratch_;  // the values of the outer fields while one is written

@@ -23,28 +23,6 @@ float LocalTime(const AnimationClip& clip, float normalized) {
   return std::fmod(time, clip.length);
 }
 
-// The weights of a 1-D blend at `value`: the two neighbouring motions share it, clamped at the ends.
-void BlendWeights(const AnimatorState& state, float value, std::vector<float>& out) {
-  const auto& blend = state.blend;
-  out.assign(blend.size(), 0.0f);
-  if (value <= blend.front().threshold) {
-    out.front() = 1;
-    return;
-  }
-  if (value >= blend.back().threshold) {
-    out.back() = 1;
-    return;
-  }
-  for (std::size_t i = 0; i + 1 < blend.size(); ++i) {
-    const float low = blend[i].threshold, high = blend[i + 1].threshold;
-    if (value < low || value > high) continue;
-    const float t = high > low ? (value - low) / (high - low) : 0.0f;
-    out[i] = 1 - t;
-    out[i + 1] = t;
-    return;
-  }
-}
-
 }  // namespace
 
 Animator::Playing Animator::StateAt(int state) {
@@ -158,24 +136,39 @@ void Animator::Clips(const Playing& playing, float weight, std::vector<Weighted>
     out.push_back({state.clip.get(), weight, &playing});
     return;
   }
-  std::vector<float> weights;
-  BlendWeights(state, values_[state.blendParameterIndex], weights);
-  for (std::size_t i = 0; i < weights.size(); ++i)
-    if (weights[i] > 0) out.push_back({state.blend[i].clip.get(), weight * weights[i], &playing});
+  // A 1-D blend: the two neighbouring motions share the weight, clamped at the ends.
+  const auto& blend = state.blend;
+  const float value = values_[state.blendParameterIndex];
+  if (value <= blend.front().threshold) {
+    out.push_back({blend.front().clip.get(), weight, &playing});
+    return;
+  }
+  if (value >= blend.back().threshold) {
+    out.push_back({blend.back().clip.get(), weight, &playing});
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < blend.size(); ++i) {
+    const float low = blend[i].threshold, high = blend[i + 1].threshold;
+    if (value < low || value > high) continue;
+    const float t = high > low ? (value - low) / (high - low) : 0.0f;
+    if (t < 1) out.push_back({blend[i].clip.get(), weight * (1 - t), &playing});
+    if (t > 0) out.push_back({blend[i + 1].clip.get(), weight * t, &playing});
+    return;
+  }
 }
 
 float Animator::StateLength(const Playing& playing) const {
-  std::vector<Weighted> clips;
-  Clips(playing, 1, clips);
+  scratch_.clear();
+  Clips(playing, 1, scratch_);
   float length = 0;
-  for (const Weighted& w : clips) length += w.weight * std::max(w.clip->length, 0.0f);
+  for (const Weighted& w : scratch_) length += w.weight * std::max(w.clip->length, 0.0f);
   return length;
 }
 
 bool Animator::StateLoops(const Playing& playing) const {
-  std::vector<Weighted> clips;
-  Clips(playing, 1, clips);
-  return !clips.empty() && clips.front().clip->loop;
+  scratch_.clear();
+  Clips(playing, 1, scratch_);
+  return !scratch_.empty() && scratch_.front().clip->loop;
 }
 
 void Animator::Step(Playing& playing, float delta) const {
@@ -329,7 +322,15 @@ bool Animator::RunEvents(const std::vector<Weighted>& clips) {
   return true;
 }
 
+void Animator::Awake() {
+  if (controllerRef_ && !controller_) SetController(controllerRef_.Shared());
+}
+
 void Animator::Advance(float deltaSeconds) {
+  if (advancing_) {
+    Diagnostics::Error("Animator on \"" + Name() + "\": Advance from inside its own event is refused");
+    return;
+  }
   if (!started_) {
     started_ = true;
     if (controller_ && current_.state < 0 && !current_.clip) current_ = StateAt(controller_->entryIndex);
@@ -348,13 +349,15 @@ void Animator::Advance(float deltaSeconds) {
     TryTransition();
   }
 
-  std::vector<Weighted> clips;
   const float fade = fading_ ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
-  Clips(current_, 1 - fade, clips);
-  if (fading_) Clips(next_, fade, clips);
-  WritePose(clips);
+  clips_.clear();
+  Clips(current_, 1 - fade, clips_);
+  if (fading_) Clips(next_, fade, clips_);
+  WritePose(clips_);
   const unsigned plays = plays_;
-  RunEvents(clips);
+  advancing_ = true;
+  RunEvents(clips_);
+  advancing_ = false;
   if (plays != plays_) return;  // a handler started another state: its start is still to come
   current_.fresh = false;
   next_.fresh = false;

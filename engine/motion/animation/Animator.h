@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "engine/motion/animation/AnimatedField.h"
+#include "engine/resources/AssetRef.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
 
 struct AnimationClip;
 struct AnimatorController;
+void RegisterAnimationTypes();
 
 class Animator : public Component {
  public:
@@ -53,9 +55,14 @@ class Animator : public Component {
   float NormalizedTime() const { return current_.normalized; }
   bool IsInTransition() const { return fading_; }
 
+  // One step; a step asked for by an event handler of this animator is refused with an error.
   void Advance(float deltaSeconds);
 
+  // A controller named in a scene file is taken up here.
+  void Awake() override;
+
  private:
+  friend void RegisterAnimationTypes();
   struct Playing {
     int state = -1;
     std::shared_ptr<const AnimationClip> clip;  // a clip played directly
@@ -98,6 +105,10 @@ class Animator : public Component {
   std::vector<AnimatedField> channels_;
   std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;  // per clip, per binding
   std::vector<float> sums_, weights_;
+  std::vector<Weighted> clips_;            // this step's clips and weights
+  mutable std::vector<Weighted> scratch_;  // for working out a state's length
+  bool advancing_ = false;
+  AssetRef<AnimatorController> controllerRef_;
 };
 
 }  // namespace Engine
