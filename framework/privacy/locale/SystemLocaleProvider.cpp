@@ -31,7 +31,7 @@ std::optional<RegionInfo> RegionInfo::FromCode(std::string_view code) {
 }
 
 RegionInfo RegionInfo::CurrentRegion() {
-  const std::string& name = Utility::CultureInfo::CurrentCulture().Name();
+  const std::string name = Utility::CultureInfo::CurrentCulture().Name();
   const auto separator = name.find_last_of("-_");
   if (separator == std::string::npos) return RegionInfo();
   return FromCode(std::string_view(name).substr(separator + 1)).value_or(RegionInfo());
