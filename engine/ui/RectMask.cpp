@@ -17,8 +17,8 @@ UIVertex Lerp(const UIVertex& a, const UIVertex& b, float t) {
   UIVertex v;
   v.position = a.position + (b.position - a.position) * t;
   v.uv = a.uv + (b.uv - a.uv) * t;
-  v.color = Color(a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
-                  a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t);
+  v.color = Color{a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
+                  a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t};
   return v;
 }
 
