@@ -2,7 +2,8 @@
 // Delivers a request's events either at once on the raising thread or through the main-thread
 // queue. A queued delivery whose owner has been destroyed meanwhile is dropped, so a request may
 // be destroyed on the main thread while its events wait in the queue; a delivery on the raising
-// thread tells whether its owner survived it, so a request may be destroyed by its own handler.
+// thread tells whether its owner survived it, so a request may be destroyed by its own handler, or
+// by the release of a handler that held it.
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ class EventDispatch {
     if (!onMainThread) {
       const std::weak_ptr<const int> owner = alive_;
       RunGuarded(delivery);
+      // What the delivery holds may be the last hold on the owner (a callback that keeps its
+      // request): let go of it before asking whether the owner survived.
+      delivery = nullptr;
       return !owner.expired();
     }
     Utility::ThreadUtility::ExecuteOnMainThread(

@@ -3,8 +3,9 @@
 // events Succeeded or Failed, then Executed, then the Send callback, either on the worker or
 // through the main-thread queue. Failures never throw once sent, except a controlled header whose
 // value does not parse. Destroying a request aborts it and waits for its worker; a handler may
-// destroy its request (nothing runs on it afterwards), and events still queued for the main thread
-// are dropped.
+// destroy its request (nothing runs on it afterwards), the Send callback may hold the last
+// reference to it (the request dies when it lets the callback go), and events still queued for the
+// main thread are dropped.
 
 #include <atomic>
 #include <cstddef>

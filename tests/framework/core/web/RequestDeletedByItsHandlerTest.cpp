@@ -112,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Handlers, WebRequestDeletedByItsHandler,
                                            Case{"ExecutedOnTheMainThread", "/file", "Executed", true}),
                          Halvorn::Testing::NameOfCase{});
 
+// The callback holds the last reference: the request dies when its callback is let go.
+class WebRequestOwnedByItsCallback : public DeletedByItsHandler {};
+
+TEST_P(WebRequestOwnedByItsCallback, LeavesNothingRunningOnTheReleasedRequest) {
+  auto request = std::make_shared<WebRequest>(server_.Url(GetParam().path));
+  request->SetDispatchEventsInMainThread(GetParam().onMainThread);
+  const std::weak_ptr<WebRequest> watched = request;
+  const auto recordEnd = Destroyer([] {});
+  request->Send([request, recordEnd] { recordEnd(); });
+  request.reset();
+  AwaitDestruction();
+  EXPECT_TRUE(watched.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, WebRequestOwnedByItsCallback,
+                         ::testing::Values(Case{"SucceededOnTheWorker", "/file", "callback", false},
+                                           Case{"FailedOnTheWorker", "/missing", "callback", false},
+                                           Case{"SucceededOnTheMainThread", "/file", "callback", true}),
+                         Halvorn::Testing::NameOfCase{});
+
 class FileDownloadDeletedByItsHandler : public DeletedByItsHandler {};
 
 TEST_P(FileDownloadDeletedByItsHandler, LeavesNothingRunningOnTheDestroyedRequest) {
