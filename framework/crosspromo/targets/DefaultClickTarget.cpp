@@ -5,13 +5,10 @@
 
 namespace Halvorn::CrossPromo {
 
-void DefaultClickTarget::ExecuteClick(AdUnit, DisplayedAdInfo adInfo, TargetDone done) {
-  if (!ParseWebAddress(adInfo.clickTrackingUrl)) {
-    done(false);
-    return;
-  }
+Task<bool> DefaultClickTarget::ExecuteClick(AdUnit, DisplayedAdInfo adInfo) {
+  if (!ParseWebAddress(adInfo.clickTrackingUrl)) return Task<bool>::FromResult(false);
   Engine::OpenUrl(adInfo.clickTrackingUrl);
-  done(true);
+  return Task<bool>::FromResult(true);
 }
 
 }  // namespace Halvorn::CrossPromo

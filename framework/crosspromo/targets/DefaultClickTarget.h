@@ -11,7 +11,7 @@ class DefaultClickTarget final : public IClickTarget {
   void Initialize() override {}
   void Deinitialize() override {}
   // Declines an empty address and one that is not http or https.
-  void ExecuteClick(AdUnit adUnit, DisplayedAdInfo adInfo, TargetDone done) override;
+  Task<bool> ExecuteClick(AdUnit adUnit, DisplayedAdInfo adInfo) override;
 };
 
 }  // namespace Halvorn::CrossPromo

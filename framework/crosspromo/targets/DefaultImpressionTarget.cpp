@@ -1,9 +1,7 @@
 #include "framework/crosspromo/targets/DefaultImpressionTarget.h"
 
 #include <exception>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "framework/core/logging/Log.h"
 #include "framework/crosspromo/targets/TargetRequest.h"
@@ -11,39 +9,20 @@
 
 namespace Halvorn::CrossPromo {
 
-namespace {
-
-void Attempt(std::shared_ptr<const std::string> url, int attempt, TargetDone done) {
-  if (attempt > DefaultImpressionTarget::kAttempts) {
-    done(false);
-    return;
-  }
-  auto failed = [url, attempt, done] {
+Task<bool> DefaultImpressionTarget::ExecuteImpression(AdUnit, DisplayedAdInfo adInfo) {
+  if (!ParseWebAddress(adInfo.impressionTrackingUrl)) co_return false;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    bool handled = false;
+    try {
+      const TargetResponse response = co_await SendTargetRequest(adInfo.impressionTrackingUrl, true);
+      handled = response.success;
+    } catch (const std::exception& error) {
+      Log::WarningFormat("[cp] Unexpected exception when sending impression.\n{0}", std::string(error.what()));
+    }
+    if (handled) co_return true;
     Log::WarningFormat("[cp] Can't execute impression request on attempt {0} of 3.", attempt);
-    Attempt(url, attempt + 1, done);
-  };
-  try {
-    SendTargetRequest(*url, true, [done, failed](const Web::WebRequest& request) {
-      const Web::WebResponse* response = request.Response();
-      if (response && response->success)
-        done(true);
-      else
-        failed();
-    });
-  } catch (const std::exception& error) {
-    Log::WarningFormat("[cp] Unexpected exception when sending impression.\n{0}", std::string(error.what()));
-    failed();
   }
-}
-
-}  // namespace
-
-void DefaultImpressionTarget::ExecuteImpression(AdUnit, DisplayedAdInfo adInfo, TargetDone done) {
-  if (!ParseWebAddress(adInfo.impressionTrackingUrl)) {
-    done(false);
-    return;
-  }
-  Attempt(std::make_shared<const std::string>(std::move(adInfo.impressionTrackingUrl)), 1, std::move(done));
+  co_return false;
 }
 
 }  // namespace Halvorn::CrossPromo

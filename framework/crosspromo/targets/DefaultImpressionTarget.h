@@ -13,7 +13,7 @@ class DefaultImpressionTarget final : public IImpressionTarget {
   std::int32_t Priority() const override { return 0; }
   void Initialize() override {}
   void Deinitialize() override {}
-  void ExecuteImpression(AdUnit adUnit, DisplayedAdInfo adInfo, TargetDone done) override;
+  Task<bool> ExecuteImpression(AdUnit adUnit, DisplayedAdInfo adInfo) override;
 };
 
 }  // namespace Halvorn::CrossPromo

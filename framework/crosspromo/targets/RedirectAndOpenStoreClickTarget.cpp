@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string>
-#include <utility>
 
 #include "engine/device/UrlOpener.h"
 #include "framework/core/logging/Log.h"
@@ -22,17 +21,15 @@ void OpenTarget(const std::string& target, const WebAddress& address) {
     Engine::OpenUrl(std::string(kStoreWebDetailsPage) + address.query);
 }
 
-bool Resolve(const std::string& clickUrl, const Web::WebRequest& request) {
-  const Web::WebResponse* response = request.Response();
-  if (!response || response->code == 0) {
+bool Resolve(const std::string& clickUrl, const TargetResponse& response) {
+  if (response.code == 0) {
     Engine::OpenUrl(clickUrl);
     return true;
   }
   std::string target = clickUrl;
-  if (response->code == 302) {
-    const auto location = request.GetResponseHeader("Location");
-    if (!location || location->empty()) return false;
-    target = *location;
+  if (response.code == 302) {
+    if (!response.location || response.location->empty()) return false;
+    target = *response.location;
     if (target.find(':') == std::string::npos) return false;  // a relative address
   }
   const auto address = ParseWebAddress(target);
@@ -46,18 +43,15 @@ bool Resolve(const std::string& clickUrl, const Web::WebRequest& request) {
 
 }  // namespace
 
-void RedirectAndOpenStoreClickTarget::ExecuteClick(AdUnit, DisplayedAdInfo adInfo, TargetDone done) {
-  if (!ParseWebAddress(adInfo.clickTrackingUrl)) {
-    done(false);
-    return;
-  }
-  std::string clickUrl = adInfo.clickTrackingUrl;
+Task<bool> RedirectAndOpenStoreClickTarget::ExecuteClick(AdUnit, DisplayedAdInfo adInfo) {
+  if (!ParseWebAddress(adInfo.clickTrackingUrl)) co_return false;
+  TargetResponse response;
   try {
-    SendTargetRequest(clickUrl, false,
-                      [clickUrl, done](const Web::WebRequest& request) { done(Resolve(clickUrl, request)); });
+    response = co_await SendTargetRequest(adInfo.clickTrackingUrl, false);
   } catch (const std::exception&) {
-    done(false);
+    co_return false;
   }
+  co_return Resolve(adInfo.clickTrackingUrl, response);
 }
 
 }  // namespace Halvorn::CrossPromo

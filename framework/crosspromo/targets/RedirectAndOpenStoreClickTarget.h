@@ -15,7 +15,7 @@ class RedirectAndOpenStoreClickTarget final : public IClickTarget {
   std::int32_t Priority() const override { return 80; }
   void Initialize() override {}
   void Deinitialize() override {}
-  void ExecuteClick(AdUnit adUnit, DisplayedAdInfo adInfo, TargetDone done) override;
+  Task<bool> ExecuteClick(AdUnit adUnit, DisplayedAdInfo adInfo) override;
 };
 
 }  // namespace Halvorn::CrossPromo

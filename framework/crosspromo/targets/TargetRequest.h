@@ -1,17 +1,21 @@
 #pragma once
-// One GET for a target: it runs on a worker thread and `finished` gets the finished request there.
-// The request lives until `finished` has returned.
+// One GET for a target, sent on a worker thread; its task finishes with what came back, and the
+// code awaiting it goes on on the main thread.
 
-#include <functional>
+#include <optional>
 #include <string>
 
-#include "framework/core/web/WebRequest.h"
+#include "framework/core/threads/Task.h"
 
 namespace Halvorn::CrossPromo {
 
-using RequestFinished = std::function<void(const Web::WebRequest& request)>;
+struct TargetResponse {
+  int code = 0;  // the HTTP status; 0 when no response arrived (a transport failure)
+  bool success = false;
+  std::optional<std::string> location;  // the response's Location header
+};
 
-// Throws what WebRequest::Send throws; `finished` is not called then.
-void SendTargetRequest(std::string url, bool followRedirects, RequestFinished finished);
+// Throws what WebRequest::Send throws.
+Task<TargetResponse> SendTargetRequest(std::string url, bool followRedirects);
 
 }  // namespace Halvorn::CrossPromo

@@ -1,17 +1,19 @@
 #pragma once
-// Runs targets against the local server with a recording URL opener and captured log lines.
+// Runs targets against the local server with a recording URL opener and captured log lines; the
+// test's thread is the main thread, whose queue is drained while a target's task runs.
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/crosspromo/targets/ITargets.h"
 #include "tests/framework/crosspromo/TargetServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainThreadQueue.h"
 
 namespace Halvorn::Testing {
 
@@ -21,8 +23,15 @@ class TargetsFixture : public ::testing::Test {
     opener_ = std::make_shared<Engine::RecordingUrlOpener>(hasStoreApp);
     Engine::Device::SetUrlOpener(opener_);
   }
-  void SetUp() override { UseOpener(false); }
-  void TearDown() override { Engine::Device::Reset(); }
+  void SetUp() override {
+    Utility::ThreadUtility::ResetForTests();
+    Utility::ThreadUtility::SetMainThreadId();
+    UseOpener(false);
+  }
+  void TearDown() override {
+    Engine::Device::Reset();
+    Utility::ThreadUtility::ResetForTests();
+  }
 
   static CrossPromo::DisplayedAdInfo Info(std::string clickUrl, std::string impressionUrl = {}) {
     CrossPromo::DisplayedAdInfo info;
@@ -32,15 +41,19 @@ class TargetsFixture : public ::testing::Test {
     info.impressionTrackingUrl = std::move(impressionUrl);
     return info;
   }
+  // The task's result once it has finished; a failure of the test when it never does.
+  static bool Await(const Task<bool>& task) {
+    if (!DrainMainThreadQueueUntil([&] { return task.IsCompleted(); })) {
+      ADD_FAILURE() << "the target never answered";
+      return false;
+    }
+    return task.Result();
+  }
   static bool Click(CrossPromo::IClickTarget& target, CrossPromo::DisplayedAdInfo info) {
-    std::promise<bool> handled;
-    target.ExecuteClick(CrossPromo::AdUnit::Banner, std::move(info), [&](bool h) { handled.set_value(h); });
-    return handled.get_future().get();
+    return Await(target.ExecuteClick(CrossPromo::AdUnit::Banner, std::move(info)));
   }
   static bool Impression(CrossPromo::IImpressionTarget& target, CrossPromo::DisplayedAdInfo info) {
-    std::promise<bool> handled;
-    target.ExecuteImpression(CrossPromo::AdUnit::Banner, std::move(info), [&](bool h) { handled.set_value(h); });
-    return handled.get_future().get();
+    return Await(target.ExecuteImpression(CrossPromo::AdUnit::Banner, std::move(info)));
   }
   std::vector<std::string> Opened() const { return opener_->Opened(); }
 

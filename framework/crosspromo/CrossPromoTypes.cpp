@@ -1,0 +1,30 @@
+#include "framework/crosspromo/CrossPromoTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "framework/crosspromo/targets/DefaultClickTarget.h"
+#include "framework/crosspromo/targets/DefaultImpressionTarget.h"
+#include "framework/crosspromo/targets/RedirectAndOpenStoreClickTarget.h"
+
+namespace Halvorn::CrossPromo {
+
+namespace {
+
+void RegisterTargets() {
+  using Engine::Types;
+  Types::RegisterInterface<IImpressionTarget>("Halvorn.CrossPromo.IImpressionTarget");
+  Types::RegisterInterface<IClickTarget>("Halvorn.CrossPromo.IClickTarget");
+  Types::Register<DefaultImpressionTarget>("Halvorn.CrossPromo.DefaultImpressionTarget")
+      .Implements<IImpressionTarget>();
+  Types::Register<RedirectAndOpenStoreClickTarget>("Halvorn.CrossPromo.RedirectAndOpenStoreClickTarget")
+      .Implements<IClickTarget>();
+  Types::Register<DefaultClickTarget>("Halvorn.CrossPromo.DefaultClickTarget").Implements<IClickTarget>();
+}
+
+}  // namespace
+
+void RegisterCrossPromoTypes() {
+  Engine::TypeModule module("Halvorn.CrossPromo");
+  RegisterTargets();
+}
+
+}  // namespace Halvorn::CrossPromo
