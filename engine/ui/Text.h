@@ -29,7 +29,7 @@ class Text : public Graphic {
   virtual void SetText(std::string text);
   // The font set, else the one a scene file named; null draws with the built-in font.
   std::shared_ptr<FontAsset> Font() const;
-  void SetFont(std::shared_ptr<FontAsset> font);
+  virtual void SetFont(std::shared_ptr<FontAsset> font);
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size);
   FontStyle GetFontStyle() const { return style_; }

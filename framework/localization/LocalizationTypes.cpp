@@ -7,7 +7,9 @@
 #include "framework/core/services/ServiceAttributes.h"
 #include "framework/localization/commands/LocalizationCommands.h"
 #include "framework/localization/config/LocalizationConfigNode.h"
+#include "framework/localization/label/Label.h"
 #include "framework/localization/service/LocalizationService.h"
+#include "framework/localization/text/LocalizedMeshText.h"
 #include "framework/localization/text/LocalizedText.h"
 #include "framework/localization/text/LocalizedTextComponent.h"
 
@@ -44,6 +46,9 @@ void RegisterTextTypes() {
       .Base<LocalizedTextComponent>()
       .FormerName("Halvorn.Localization.Internal.LocaleTextSetter")
       .Field("localizedStringKey", &Internal::LocalizedTextSetter::localizedStringKey);
+  Engine::RegisterComponent<LocalizedMeshText>("Halvorn.Localization.LocalizedMeshText").Base<LocalizedTextComponent>();
+  Engine::RegisterComponent<LocalizedMeshTextGUI>("Halvorn.Localization.LocalizedMeshTextGUI")
+      .Base<LocalizedTextComponent>();
 }
 
 }  // namespace
@@ -55,6 +60,7 @@ void RegisterLocalizationTypes() {
   LocalizationService::RegisterTypes();
   LocalizationCommands::RegisterTypes();
   RegisterTextTypes();
+  UI::RegisterLabelTypes();
 }
 
 }  // namespace Halvorn::Localization

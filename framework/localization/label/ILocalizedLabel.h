@@ -16,7 +16,7 @@ class ILocalizedLabel {
   using FontChangedHandler = std::function<void(ILocalizedLabel&)>;
   virtual ~ILocalizedLabel() = default;
 
-  // Handlers are told after the label's font changed; the id removes one.
+  // Handlers are told before the label switches to another font; the id removes one.
   virtual int AddFontChanged(FontChangedHandler handler) = 0;
   virtual void RemoveFontChanged(int handlerId) = 0;
   virtual float MaximumWidth() const = 0;

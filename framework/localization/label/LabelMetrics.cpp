@@ -2,14 +2,18 @@
 
 namespace Halvorn::Localization {
 
-float FaceLabelMetrics::Advance(char32_t codePoint, int size, Engine::FontStyle style) {
+float FontAssetLabelMetrics::Advance(char32_t codePoint, int size, Engine::FontStyle style) {
   const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) |
                             (static_cast<std::uint64_t>(style) << 24) | static_cast<std::uint64_t>(codePoint);
   const auto found = advances_.find(key);
   if (found != advances_.end()) return found->second;
-  const float advance = face_->Advance(codePoint, static_cast<float>(size), style);
+  const float advance = font_->Advance(codePoint, static_cast<float>(size), style);
   advances_.emplace(key, advance);
   return advance;
+}
+
+void FontAssetLabelMetrics::RequestCharacters(std::string_view text, int size, Engine::FontStyle style) {
+  if (size > 0 && !text.empty()) font_->RequestCharacters(text, static_cast<float>(size), style);
 }
 
 }  // namespace Halvorn::Localization

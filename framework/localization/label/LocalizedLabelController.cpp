@@ -8,6 +8,7 @@
 #include "framework/core/hostix/Application.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/text/FontUtility.h"
+#include "framework/localization/label/LabelFonts.h"
 #include "framework/localization/service/LocalizationService.h"
 #include "framework/localization/text/BidiText.h"
 #include "framework/localization/text/TranslationFormat.h"
@@ -17,17 +18,29 @@ namespace {
 
 constexpr bool kPlaying = Hostix::Application::ApplicationIsPlaying;
 
-std::shared_ptr<ILabelMetrics> FaceMetricsOf(const FontPtr& font) {
-  return std::make_shared<FaceLabelMetrics>(font->Face());
+std::shared_ptr<ILabelMetrics> FontAssetMetricsOf(const FontPtr& font) {
+  return std::make_shared<FontAssetLabelMetrics>(FontAssetOf(font));
 }
 
 }  // namespace
 
 LogContext LocalizedLabelController::Context() const { return label_ ? label_->Context() : LogContext(); }
 
-LocalizedLabelController::LocalizedLabelController() : metricsSource_(FaceMetricsOf) {}
+LocalizedLabelController::LocalizedLabelController() : metricsSource_(FontAssetMetricsOf) {}
 
 LocalizedLabelController::~LocalizedLabelController() { Unregister(); }
+
+void LocalizedLabelController::CopySettingsFrom(const LocalizedLabelController& other) {
+  wrapMode = other.wrapMode;
+  useNonLocalizedTextInput = other.useNonLocalizedTextInput;
+  nonLocalizedText = other.nonLocalizedText;
+  useLanguageFontForNonLocalized = other.useLanguageFontForNonLocalized;
+  localizedStringKey = other.localizedStringKey;
+  parameters = other.parameters;
+  maxWrapLines = other.maxWrapLines;
+  caseFormat = other.caseFormat;
+  alwaysApplyBiDi_ = other.alwaysApplyBiDi_;
+}
 
 void LocalizedLabelController::Initialize(ILocalizedLabel* label) {
   label_ = label;

@@ -43,6 +43,9 @@ class LocalizedLabelController : public ILanguageChangeObserver {
   float PreferredWidth = 0.0f;
   float PreferredHeight = 0.0f;
 
+  // The authoring settings of another controller (a cloned label's).
+  void CopySettingsFrom(const LocalizedLabelController& other);
+
   void Initialize(ILocalizedLabel* label);
   // Unregisters; the label is no longer laid out.
   void Deinitialize();
@@ -81,7 +84,7 @@ class LocalizedLabelController : public ILanguageChangeObserver {
   void MarkDirty();
   void UpdateIfDirty();
 
-  // Where glyph metrics of a font come from; by default from the font's face.
+  // Where glyph metrics of a font come from; by default from the engine font asset it draws with.
   void SetMetricsSource(MetricsSource source) { metricsSource_ = std::move(source); }
   // The font's line height with the configured offset for it; 0 without a font.
   float GetRealLineHeight(const FontPtr& font, const ILabelMetrics& metrics) const;
