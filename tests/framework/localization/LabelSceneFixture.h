@@ -6,15 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/files/ApplicationPaths.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/DefaultFont.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontFace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/core/text/FontUtility.h"
 #include "framework/localization/label/Label.h"
 #include "tests/framework/localization/LocalizationFixture.h"
 
@@ -35,11 +38,24 @@ class LabelSceneTest : public LocalizationTest {
  protected:
   static constexpr int kScreenWidth = 360, kScreenHeight = 640;
 
-  LabelSceneTest() { SetSection("", kLanguages, kLabelTranslations); }
+  // The built-in font (the fallback of labels whose font lacks a character) from the shipped
+  // content.
+  LabelSceneTest() {
+    SetSection("", kLanguages, kLabelTranslations);
+    Engine::ApplicationPaths paths = Engine::Paths::Current();
+    paths.contentPath = HALVORN_ASSETS_DIR;
+    Engine::Paths::Set(paths);
+    ForgetDefaultFont();
+  }
   ~LabelSceneTest() override {
     ui_.reset();
     render_.reset();
     Engine::Screen::Reset();
+    ForgetDefaultFont();
+  }
+  static void ForgetDefaultFont() {
+    Engine::ResetDefaultFontAsset();
+    Utility::FontUtility::SetDefaultFont(nullptr);
   }
 
   // The framework started and the UI in the frame, drawn on `device` when one is given.

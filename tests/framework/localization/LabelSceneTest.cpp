@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/ui/WorldText.h"
+#include "framework/core/text/FontUtility.h"
+#include "framework/localization/text/BidiText.h"
 #include "framework/localization/text/LocalizedMeshText.h"
 #include "tests/framework/localization/LabelSceneFixture.h"
 
@@ -174,6 +176,29 @@ TEST_F(LabelSceneTest, ADestroyedLabelLeavesTheLanguageNotices) {
   Label& other = Add("Other", {300, 80});
   other.SetText("hello");
   EXPECT_EQ(other.GetText(), "Bonjour");
+}
+
+TEST_F(LabelSceneTest, ATextItsFontCannotDrawSwitchesToTheDefaultFontTellingFirst) {
+  StartScene();
+  std::string error;
+  auto devanagari = std::make_shared<Engine::FontAsset>(
+      Engine::FontFace::FromFile(HALVORN_ASSETS_DIR "/fonts/NotoSansDevanagari.ttf", error),
+      std::vector<std::shared_ptr<Engine::FontFace>>{});
+  Label& label = Add("Title", {300, 80}, false);
+  label.SetFont(devanagari);
+  std::vector<std::string> fontsWhenTold;
+  Engine::ScopedConnection told =
+      label.FontChanged.Connect([&](Label& changed) { fontsWhenTold.push_back(changed.Font()->Name()); });
+  label.SetTextDirectly("\u05e9\u05dc\u05d5\u05dd");
+  EXPECT_EQ(fontsWhenTold, std::vector<std::string>{devanagari->Name()});
+  ASSERT_NE(label.Font(), nullptr);
+  EXPECT_EQ(label.Font()->Face(), Utility::FontUtility::DefaultFont()->Face());
+  EXPECT_TRUE(label.LabelController().UsingReplacementFont);
+  EXPECT_EQ(label.GetText(), Localization::ApplyBidiToText("\u05e9\u05dc\u05d5\u05dd"));
+  // A text the label's own font draws brings it back.
+  label.SetTextDirectly("123");
+  EXPECT_EQ(label.Font(), devanagari);
+  EXPECT_FALSE(label.LabelController().UsingReplacementFont);
 }
 
 }  // namespace
