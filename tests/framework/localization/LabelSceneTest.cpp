@@ -178,6 +178,24 @@ TEST_F(LabelSceneTest, ADestroyedLabelLeavesTheLanguageNotices) {
   EXPECT_EQ(other.GetText(), "Bonjour");
 }
 
+TEST_F(LabelSceneTest, AClonedLabelKeepsItsSettingsAndFollowsTheLanguageOnItsOwn) {
+  StartScene();
+  Label& label = Add("Title", {300, 80});
+  label.SetDefaultFontSize(20);
+  label.SetCaseFormat(Utility::TextCaseFormat::UpperCase);
+  label.SetText("count", "1", "2");
+  Label& clone = Engine::Object::Instantiate(label, canvas_);
+  frames_.Run();
+  EXPECT_EQ(clone.GetText(), "1 OF 2");
+  EXPECT_EQ(clone.DefaultFontSize(), 20);
+  clone.SetParameter(0, "5");
+  EXPECT_EQ(clone.GetText(), "5 OF 2");
+  EXPECT_EQ(label.GetText(), "1 OF 2");
+  Service()->SetActiveLanguage("French");
+  EXPECT_EQ(clone.GetText(), "5 SUR 2");
+  EXPECT_EQ(label.GetText(), "1 SUR 2");
+}
+
 TEST_F(LabelSceneTest, ATextItsFontCannotDrawSwitchesToTheDefaultFontTellingFirst) {
   StartScene();
   std::string error;
