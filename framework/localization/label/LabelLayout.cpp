@@ -46,6 +46,17 @@ bool HasNonWhitespace(std::string_view text) {
   return false;
 }
 
+// Widths stay below this bound, so that adding two of them never overflows: an absurd font size
+// or a huge text saturates instead of wrapping around.
+constexpr int kMaxWidth = 1 << 28;
+
+int ToWidth(double units) {
+  if (!(units > 0.0)) return 0;  // negative, zero or not a number
+  return units >= kMaxWidth ? kMaxWidth : static_cast<int>(std::lround(units));
+}
+
+int AddWidths(int a, int b) { return std::min(a + b, kMaxWidth); }
+
 // A ratio of the space there is to the space needed; an axis that needs none fits.
 float AxisFit(float available, float needed) { return needed > 0.0f ? available / needed : 1.0f; }
 
@@ -53,9 +64,7 @@ float AxisFit(float available, float needed) { return needed > 0.0f ? available 
 
 int LabelLayout::MeasureSize() const { return metrics_.Dynamic() ? settings_.fontSize : metrics_.OwnSize(); }
 
-int LabelLayout::SpaceWidth() {
-  return static_cast<int>(std::lround(metrics_.Advance(U' ', MeasureSize(), settings_.fontStyle)));
-}
+int LabelLayout::SpaceWidth() { return ToWidth(metrics_.Advance(U' ', MeasureSize(), settings_.fontStyle)); }
 
 LabelWord LabelLayout::MakeWord(std::string_view rawLogicalString, bool appendSpace) {
   LabelWord word;
@@ -67,7 +76,7 @@ LabelWord LabelLayout::MakeWord(std::string_view rawLogicalString, bool appendSp
   if (Utility::TextUtility::IsAnyCharacterRightToLeft(measured)) measured = ApplyBidiToText(measured);
   const int size = MeasureSize();
   for (const char32_t c : Engine::DecodeUtf8(measured))
-    word.advance += static_cast<int>(std::lround(metrics_.Advance(c, size, settings_.fontStyle)));
+    word.advance = AddWidths(word.advance, ToWidth(metrics_.Advance(c, size, settings_.fontStyle)));
   return word;
 }
 
@@ -83,7 +92,7 @@ LabelParagraph LabelLayout::GetLogicalTextStructure(std::string_view text, int s
     int lineWords = 0;
     const auto add = [&](std::size_t from, std::size_t to, bool appendSpace) {
       paragraph.words.push_back(MakeWord(line.substr(from, to - from), appendSpace));
-      lineLength += paragraph.words.back().advance;
+      lineLength = AddWidths(lineLength, paragraph.words.back().advance);
       paragraph.longestWordLength = std::max(paragraph.longestWordLength, paragraph.words.back().advance);
       ++lineWords;
     };
@@ -102,7 +111,8 @@ LabelParagraph LabelLayout::GetLogicalTextStructure(std::string_view text, int s
         add(wordStart, line.size(), true);
       }
     }
-    lineLength += spaceWidth * (lineWords - 1);
+    lineLength = lineWords > 0 ? AddWidths(lineLength, ToWidth(static_cast<double>(spaceWidth) * (lineWords - 1)))
+                               : lineLength - spaceWidth;
     paragraph.longestLineLength = std::max(paragraph.longestLineLength, lineLength);
   }
   return paragraph;
@@ -126,15 +136,15 @@ void LabelLayout::GetWrappedText(const LabelParagraph& textToWrap, int targetLin
       continue;
     }
     if (!word.isNonWhitespace) continue;
-    int start = lineWidth + pendingSpace;
-    if (start + word.advance > targetLineLength) {
+    int start = AddWidths(lineWidth, pendingSpace);
+    if (AddWidths(start, word.advance) > targetLineLength) {
       wrappedText.words.push_back(NewLineWord());
       ++wrappedText.lines;
       wrappedText.longestLineLength = std::max(wrappedText.longestLineLength, lineWidth);
       start = 0;
     }
     wrappedText.words.push_back(word);
-    lineWidth = start + word.advance;
+    lineWidth = AddWidths(start, word.advance);
     pendingSpace = word.appendSpace ? spaceWidth : 0;
   }
   wrappedText.longestLineLength = std::max(wrappedText.longestLineLength, lineWidth);
@@ -190,8 +200,8 @@ void LabelLayout::CalculateBounds(const LabelParagraph& text, float characterSiz
       lineWidth = 0;
       lineHasWord = false;
     } else if (word.isNonWhitespace) {
-      if (lineHasWord) lineWidth += spaceWidth;
-      lineWidth += word.advance;
+      if (lineHasWord) lineWidth = AddWidths(lineWidth, spaceWidth);
+      lineWidth = AddWidths(lineWidth, word.advance);
       lineHasWord = true;
     }
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,6 +145,9 @@ TEST_F(LabelSceneTest, AbsurdSizesNeitherCrashNorOverflow) {
   huge.SetText("hello");
   EXPECT_EQ(huge.GetText(), "Hello");
   EXPECT_GE(huge.FontSize(), 0);
+  // Widths saturate rather than wrap around to negative.
+  EXPECT_TRUE(std::isfinite(huge.LabelController().PreferredWidth));
+  EXPECT_GT(huge.LabelController().PreferredWidth, 0.0f);
   Label& tiny = Add("Tiny", {1e-30f, 1e-30f});
   tiny.SetDefaultFontSize(40);
   tiny.SetText("long");
