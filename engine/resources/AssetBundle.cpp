@@ -13,6 +13,11 @@ std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
   return bundles;
 }
 
+std::shared_ptr<IAssetBundleLoader>& InstalledLoader() {
+  static std::shared_ptr<IAssetBundleLoader> loader;
+  return loader;
+}
+
 // "Levels/Level12.json" without its extension.
 std::string_view Stem(std::string_view entry) {
   const std::size_t slash = entry.rfind('/');
@@ -59,6 +64,22 @@ std::shared_ptr<AssetBundle> AssetBundle::Find(std::string_view name) {
 void AssetBundle::UnloadAll(bool destroyLoadedObjects) {
   for (const auto& bundle : std::vector<std::shared_ptr<AssetBundle>>(Loaded())) bundle->Unload(destroyLoadedObjects);
 }
+
+std::shared_ptr<AssetBundleLoadRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+  const std::shared_ptr<IAssetBundleLoader> loader = InstalledLoader();
+  if (loader)
+    if (std::shared_ptr<AssetBundleLoadRequest> request = loader->LoadFromFileAsync(path)) return request;
+  auto request = std::make_shared<AssetBundleLoadRequest>();
+  const std::string error =
+      (loader ? "the bundle loader started no load of '" : "no bundle loader is installed to load '") + path + "'";
+  Diagnostics::Error("AssetBundle: " + error);
+  request->Finish(nullptr, error);
+  return request;
+}
+
+void AssetBundle::SetLoader(std::shared_ptr<IAssetBundleLoader> loader) { InstalledLoader() = std::move(loader); }
+
+const std::shared_ptr<IAssetBundleLoader>& AssetBundle::Loader() { return InstalledLoader(); }
 
 void AssetBundle::Unload(bool destroyLoadedObjects) {
   if (!loaded_) return;

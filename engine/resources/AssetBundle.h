@@ -1,10 +1,10 @@
 #pragma once
 // A bundle of resource files loaded at run time (downloaded content). The engine owns this
-// interface; the assets service implements it over its archives and cache and hands bundles out
-// through an AssetBundleLoadRequest. Resources in a bundle are made by the same kinds as
-// Resources::Load (see Resources.h), from the bundle's entries:
+// interface; the assets service implements it over its archives and cache, installs its loader
+// (SetLoader) and hands bundles out through an AssetBundleLoadRequest. Resources in a bundle are
+// made by the same kinds as Resources::Load (see Resources.h), from the bundle's entries:
 //
-//   auto request = loader.LoadFromFileAsync(path);      // the service's loader
+//   auto request = Engine::AssetBundle::LoadFromFileAsync(path);   // through the installed loader
 //   ... later: if (request->IsDone()) bundle = request->Bundle();
 //   auto level = bundle->Load<LevelData>("Levels/Level12");
 //   for (auto& config : bundle->LoadAll<CarConfig>()) ...      // in bundle order
@@ -25,6 +25,9 @@
 #include "engine/resources/ResourceSource.h"
 
 namespace Engine {
+
+class AssetBundleLoadRequest;
+class IAssetBundleLoader;
 
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
@@ -68,6 +71,13 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   static std::shared_ptr<AssetBundle> Find(std::string_view name);
   // Unloads every bundle; for tests.
   static void UnloadAll(bool destroyLoadedObjects);
+
+  // Starts loading the bundle file at the absolute `path` through the installed loader. Without
+  // one the request is done at once, failed, and the failure reported.
+  static std::shared_ptr<AssetBundleLoadRequest> LoadFromFileAsync(const std::string& path);
+  // The loader LoadFromFileAsync goes through; null removes it. Loads under way keep theirs.
+  static void SetLoader(std::shared_ptr<IAssetBundleLoader> loader);
+  static const std::shared_ptr<IAssetBundleLoader>& Loader();
 
  protected:
   AssetBundle() = default;

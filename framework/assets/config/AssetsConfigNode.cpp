@@ -61,6 +61,10 @@ void AssetsConfigNode::RegisterTypes() {
       .Field("temporaryResourcesRetention", &AssetsConfigNode::temporaryResourcesRetention)
       .Field("serverConfig", &AssetsConfigNode::serverConfig)
       .Field("resources", &AssetsConfigNode::resources);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  Types::Register<AssetsConfig>("Halvorn.Assets.Config.AssetsConfig").Base<AssetsConfigNode>();
+#pragma GCC diagnostic pop
 }
 
 }  // namespace Halvorn::Assets::Config

@@ -4,9 +4,9 @@
 #include <typeinfo>
 
 #include "engine/render/Texture2D.h"
+#include "engine/resources/AssetBundle.h"
 #include "engine/resources/ImageData.h"
 #include "engine/scene/Routine.h"
-#include "framework/assets/bundles/ZipAssetBundle.h"
 #include "framework/assets/cache/Cache.h"
 #include "framework/assets/requests/AssetsRequestStatusCode.h"
 #include "framework/core/Core.h"
@@ -43,15 +43,33 @@ void LoadTexture(TextureRequest& request, const std::string& relativePath, Targe
   request.Finish(request.StatusCode() == AssetsRequestStatusCode::Success);
 }
 
-// One bundle load: the routine steps it; a framework stop ends it first, with 499, since the
-// routine dies with the scene host before it could look again.
+void FailBundleLoad(BundleRequest& request) {
+  request.SetError(AssetsResourcesLoader::BundleError);
+  request.SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
+  request.Finish(false);
+}
+
+// A load nobody waits for any more: what it brings leaves the loaded bundles at once, and the
+// objects made from it live on with their holders.
+void UnloadWhenDone(const std::shared_ptr<Engine::AssetBundleLoadRequest>& load) {
+  if (load->IsDone()) {
+    if (load->Bundle()) load->Bundle()->Unload(false);
+    return;
+  }
+  load->Completed.Connect([weak = std::weak_ptr<Engine::AssetBundleLoadRequest>(load)] {
+    if (const auto done = weak.lock(); done && done->Bundle()) done->Bundle()->Unload(false);
+  });
+}
+
+// One bundle load through the engine's loader, watched by a routine; a framework stop ends it
+// first, with 499, since the routine dies with the scene host before it could look again.
 struct BundleLoadJob {
   std::shared_ptr<BundleRequest> request;
-  std::unique_ptr<ZipBundleLoad> load;
+  std::shared_ptr<Engine::AssetBundleLoadRequest> load;
   Engine::ScopedConnection stop;
 
   void Abandon() {
-    load.reset();  // nothing was registered yet
+    UnloadWhenDone(load);
     request->SetProgress(0);
     request->SetBundle(nullptr);
     request->SetError("The framework stopped while the bundle was loading.");
@@ -67,49 +85,41 @@ Engine::Routine LoadBundle(std::shared_ptr<BundleLoadJob> job) {
       job->Abandon();
       co_return;
     }
-    job->load->Step();
     request->SetProgress(job->load->Progress());
-    if (!job->load->IsDone()) co_yield nullptr;
+    co_yield nullptr;
   }
   if (request->IsDone()) co_return;
   request->SetBundle(job->load->Bundle());
   if (!request->Bundle()) {
-    if (!job->load->Error().empty()) Log::Error(job->load->Error());
-    request->SetError(AssetsResourcesLoader::BundleError);
-    request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
-  } else {
-    request->SetStatusCode(AssetsRequestStatusCode::Success);
+    Log::Error(job->load->Error());
+    FailBundleLoad(*request);
+    co_return;
   }
-  request->Finish(request->StatusCode() == AssetsRequestStatusCode::Success);
+  request->SetStatusCode(AssetsRequestStatusCode::Success);
+  request->Finish(true);
 }
 
 void StartBundleLoad(const std::shared_ptr<BundleRequest>& request, const std::string& relativePath,
                      TargetDirectory targetDirectory) {
-  std::unique_ptr<ZipBundleLoad> load;
-  if (auto bytes = ReadServed(relativePath, targetDirectory)) {
-    std::string error;
-    load = ZipBundleLoad::Open(std::move(*bytes), error);
-    if (!load) Log::Error("The bundle " + relativePath + " cannot be loaded: " + error);
-  }
+  // Without a host nobody would take the bundle: the load does not start.
   const auto& host = Core::SceneBehaviourHost();
-  if (!host || !load) {
-    if (!host && load) Log::Error("No scene host service runs bundle loads.");
-    request->SetError(AssetsResourcesLoader::BundleError);
-    request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
-    request->Finish(false);
+  const std::optional<std::string> path = FileUtility::GetGlobalPathToFile(relativePath, targetDirectory);
+  if (!host || !path) {
+    if (!host) Log::Error("No scene host service runs bundle loads.");
+    FailBundleLoad(*request);
     return;
   }
+  if (targetDirectory == Cache::CacheTargetDirectory) Cache::MarkAccessed(relativePath, targetDirectory);
   request->KeepAliveUntilDone();
-  auto job = std::make_shared<BundleLoadJob>(BundleLoadJob{request, std::move(load), {}});
+  auto job = std::make_shared<BundleLoadJob>(BundleLoadJob{request, Engine::AssetBundle::LoadFromFileAsync(*path), {}});
   job->stop = Core::WillDeinitialize.Connect([weak = std::weak_ptr<BundleLoadJob>(job)] {
     if (const auto j = weak.lock(); j && !j->request->IsDone()) j->Abandon();
   });
   // A host whose object is gone runs nothing: the request must not wait for a routine that never runs.
   if (!host->StartRoutine(LoadBundle(job)).IsRunning() && !request->IsDone()) {
     Log::Error("The scene host could not run the load of the bundle " + relativePath + ".");
-    request->SetError(AssetsResourcesLoader::BundleError);
-    request->SetStatusCode(AssetsRequestStatusCode::ResourceLoadFailed);
-    request->Finish(false);
+    UnloadWhenDone(job->load);
+    FailBundleLoad(*request);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/resources/AssetBundle.h"
+#include "framework/assets/bundles/ZipAssetBundleLoader.h"
 #include "framework/assets/cache/AssetsUtility.h"
 #include "framework/assets/cache/Cache.h"
 #include "framework/assets/service/CacheHousekeeping.h"
@@ -20,16 +22,22 @@ using Utility::FileUtility;
 using Utility::TargetDirectory;
 
 void AssetsService::RegisterTypes() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   Engine::Types::Register<AssetsService>("Halvorn.Assets.AssetsService")
       .Base<CoreService>()
       .Implements<IAssetsService>()
+      .Implements<AssetsModule>()
       .Attribute(InitializeAfterServicesAttribute::Of<Logging::ILoggerConfiguratorService,
                                                       Hostix::ISceneBehaviourHostService>());
+#pragma GCC diagnostic pop
 }
 
 void AssetsService::OnInitialize() {
   configNode_ = Config::AssetsConfigNode::Read(Core::Config());
   defaultVariants_.clear();
+  bundleLoader_ = std::make_shared<ZipAssetBundleLoader>();
+  Engine::AssetBundle::SetLoader(bundleLoader_);
   ClearCache();
 }
 
@@ -37,6 +45,8 @@ void AssetsService::OnDeinitialize() {
   defaultVariants_.clear();
   CancelAllDownloads();
   configNode_.reset();
+  if (bundleLoader_ && Engine::AssetBundle::Loader() == bundleLoader_) Engine::AssetBundle::SetLoader(nullptr);
+  bundleLoader_.reset();
 }
 
 void AssetsService::AddDefaultVariant(const std::string& variantIdentifier) {

@@ -3,13 +3,15 @@
 // content folder, an older cache location, the cache, or a download, in that order) and
 // temporary resources by URL, downloaded into the cache and loaded as textures or bundles.
 // Start-up housekeeping removes unconfigured entries, temporary files unused for the retention
-// period and leftovers of interrupted writes. Main thread only.
+// period and leftovers of interrupted writes. While it runs, the engine's bundle loads
+// (Engine::AssetBundle::LoadFromFileAsync) go through its archive loader. Main thread only.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/resources/AssetBundle.h"
 #include "framework/assets/config/AssetsConfigNode.h"
 #include "framework/assets/requests/AssetRequest.h"
 #include "framework/core/services/CoreService.h"
@@ -17,7 +19,11 @@
 
 namespace Halvorn::Assets {
 
-class AssetsService : public CoreService, public IAssetsService {
+// It also answers to the former interface name, which only its declaration here may mention.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+class AssetsService : public CoreService, public virtual IAssetsService, public AssetsModule {
+#pragma GCC diagnostic pop
  public:
   AssetsService() = default;
   static void RegisterTypes();
@@ -112,6 +118,7 @@ class AssetsService : public CoreService, public IAssetsService {
 
   std::shared_ptr<Config::AssetsConfigNode> configNode_;
   std::vector<std::string> defaultVariants_;
+  std::shared_ptr<Engine::IAssetBundleLoader> bundleLoader_;
 };
 
 }  // namespace Halvorn::Assets

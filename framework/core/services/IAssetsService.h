@@ -186,4 +186,7 @@ class IAssetsService : public virtual ICoreService {
   }
 };
 
+// The service's former interface name; a service found by it is the assets service.
+class [[deprecated("Use IAssetsService")]] AssetsModule : public virtual IAssetsService{};
+
 }  // namespace Halvorn::Assets

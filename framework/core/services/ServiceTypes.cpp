@@ -85,6 +85,10 @@ void RegisterServiceTypes() {
                                       true);
   RegisterKeyed<Assets::IAssetsService>("Halvorn.Assets.IAssetsService", "assetsServiceType",
                                         "Halvorn.Assets.AssetsService", true);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  Types::RegisterInterface<Assets::AssetsModule>("Halvorn.Assets.AssetsModule").Implements<Assets::IAssetsService>();
+#pragma GCC diagnostic pop
   RegisterKeyed<Advertisements::IAdvertsService>("Halvorn.Advertisements.IAdvertsService", "advertsServiceType",
                                                  "Halvorn.Advertisements.AdvertsService", true);
   RegisterIdentifying<Native::IFirebaseMessagingService>("Halvorn.Native.IFirebaseMessagingService");

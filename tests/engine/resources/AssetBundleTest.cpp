@@ -65,6 +65,7 @@ class Bundles : public testing::Test {
                                    }});
   }
   void TearDown() override {
+    AssetBundle::SetLoader(nullptr);
     AssetBundle::UnloadAll(false);
     Resources::Reset();
   }
@@ -124,6 +125,43 @@ TEST_F(Bundles, ALoadRequestEndsOnceWithABundleOrAReason) {
   EXPECT_EQ(request.Bundle(), nullptr);
   EXPECT_EQ(request.Error(), "download failed");
   EXPECT_EQ(completed, 1);
+}
+
+// Remembers the paths asked for and answers with requests of its own, or with none.
+class RecordingLoader final : public Engine::IAssetBundleLoader {
+ public:
+  std::shared_ptr<Engine::AssetBundleLoadRequest> LoadFromFileAsync(const std::string& path) override {
+    paths.push_back(path);
+    return answer ? std::make_shared<Engine::AssetBundleLoadRequest>() : nullptr;
+  }
+  std::vector<std::string> paths;
+  bool answer = true;
+};
+
+TEST_F(Bundles, LoadsFromFilesGoThroughTheInstalledLoader) {
+  {
+    Halvorn::Testing::CapturedDiagnostics diagnostics;
+    const auto request = AssetBundle::LoadFromFileAsync("/cache/levels.bundle");
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Bundle(), nullptr);
+    EXPECT_EQ(request->Error(), "no bundle loader is installed to load '/cache/levels.bundle'");
+    EXPECT_TRUE(diagnostics.Contains("no bundle loader is installed"));
+  }
+
+  const auto loader = std::make_shared<RecordingLoader>();
+  AssetBundle::SetLoader(loader);
+  EXPECT_EQ(AssetBundle::Loader(), loader);
+  const auto request = AssetBundle::LoadFromFileAsync("/cache/levels.bundle");
+  EXPECT_FALSE(request->IsDone());  // the loader's own, still running
+  EXPECT_EQ(loader->paths, (std::vector<std::string>{"/cache/levels.bundle"}));
+
+  // A loader that starts nothing still leaves the caller a finished request.
+  loader->answer = false;
+  Halvorn::Testing::CapturedDiagnostics diagnostics;
+  const auto refused = AssetBundle::LoadFromFileAsync("/cache/shop.bundle");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(refused->IsDone());
+  EXPECT_EQ(refused->Error(), "the bundle loader started no load of '/cache/shop.bundle'");
 }
 
 }  // namespace

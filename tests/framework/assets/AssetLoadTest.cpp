@@ -142,6 +142,24 @@ TEST_F(AssetLoad, StoppingTheFrameworkMidLoadEndsTheBundleWith499) {
   EXPECT_FALSE(request->Bundle());
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(Engine::AssetBundle::Find("big"));
+  // The engine's load runs to its end meanwhile; what it brings does not stay loaded.
+  RunFrames(60);
+  EXPECT_TRUE(Engine::AssetBundle::GetAllLoadedAssetBundles().empty());
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AssetLoad, WhileRunningTheEnginesBundleLoadsGoThroughTheService) {
+  Put("Local/levels.bundle", BuildBundle("levels", {{"Levels/One.json", R"({"n": 1})"}}));
+  const auto request = Engine::AssetBundle::LoadFromFileAsync(Data("Local/levels.bundle").string());
+  EXPECT_FALSE(request->IsDone());
+  ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+  ASSERT_TRUE(request->Bundle()) << request->Error();
+  EXPECT_EQ(Engine::AssetBundle::Find("levels"), request->Bundle());
+
+  Stop();
+  const auto afterStop = Engine::AssetBundle::LoadFromFileAsync(Data("Local/levels.bundle").string());
+  EXPECT_TRUE(afterStop->IsDone());
+  EXPECT_NE(afterStop->Error().find("no bundle loader"), std::string::npos) << afterStop->Error();
 }
 
 struct ArchiveCase {
