@@ -74,6 +74,14 @@ bool DEVID::WasDestroyed() { return Current().wasDestroyed; }
 
 void DEVID::MarkDestroyed() { Current().wasDestroyed = true; }
 
-void DEVID::ResetForTests() { Current() = State(); }
+void DEVID::ResetForTests() {
+  Current() = State();
+  for (Engine::Event<DEVID>* event :
+       {&VideoDisplayEvent, &VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent, &VideoClickEvent,
+        &InterstitialDisplayEvent, &InterstitialCloseEvent, &InterstitialClickEvent, &InterstitialFailEvent,
+        &InitializationStartEvent, &BannerDisplayEvent, &BackFromBackgroundEvent, &FbInitComplete,
+        &LoginInGCSuccessfullEvent, &LoginInGCFailEvent, &LoggedOutGC})
+    event->DisconnectAll();
+}
 
 }  // namespace Tarnwick::HyperCasual

@@ -1,14 +1,15 @@
 #pragma once
-// The publisher layer's entry point. So far its configuration lookups: the packaged publisher
-// configuration (the property list "Android/AndroidConfiguration" of the content folder, values as
-// text) and the fetched remote values, the remote one first where both may answer. The packaged
-// configuration holds the publisher's identifiers and the desktop settings ("Desktop_..."); no
-// identifier has a built-in value. Main thread.
+// The publisher layer's entry point. So far its ad events and its configuration lookups: the
+// packaged publisher configuration (the property list "Android/AndroidConfiguration" of the
+// content folder, values as text) and the fetched remote values, the remote one first where both
+// may answer. The packaged configuration holds the publisher's identifiers and the desktop
+// settings ("Desktop_..."); no identifier has a built-in value. Main thread.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/files/ContentFolder.h"
 #include "publisher/config/PropertyListText.h"
 
@@ -41,6 +42,32 @@ class DEVID {
   static bool WasDestroyed();
   static void MarkDestroyed();
 
+  // The layer's ad events, re-raised from the mechanisms. A requested rewarded video ends with
+  // VideoSuccessEvent, VideoCancelEvent or VideoFailEvent, a requested interstitial with
+  // InterstitialCloseEvent or InterstitialFailEvent, each preceded by its display event when it
+  // was displayed, and never in the frame of the request.
+  static inline Engine::Event<DEVID> VideoDisplayEvent;
+  static inline Engine::Event<DEVID> VideoSuccessEvent;
+  static inline Engine::Event<DEVID> VideoCancelEvent;
+  static inline Engine::Event<DEVID> VideoFailEvent;
+  static inline Engine::Event<DEVID> VideoClickEvent;
+  static inline Engine::Event<DEVID> InterstitialDisplayEvent;
+  static inline Engine::Event<DEVID> InterstitialCloseEvent;
+  static inline Engine::Event<DEVID> InterstitialClickEvent;
+  static inline Engine::Event<DEVID> InterstitialFailEvent;
+  // The ads provider is about to be created.
+  static inline Engine::Event<DEVID> InitializationStartEvent;
+  // A provider banner is shown, or a cross-promotion banner reports shown.
+  static inline Engine::Event<DEVID> BannerDisplayEvent;
+  // The application resumes after a pause.
+  static inline Engine::Event<DEVID> BackFromBackgroundEvent;
+  static inline Engine::Event<DEVID> FbInitComplete;
+  // Never raised on this platform.
+  static inline Engine::Event<DEVID> LoginInGCSuccessfullEvent;
+  static inline Engine::Event<DEVID> LoginInGCFailEvent;
+  static inline Engine::Event<DEVID> LoggedOutGC;
+
+  // Also disconnects every handler of the events above.
   static void ResetForTests();
 };
 
