@@ -39,8 +39,10 @@ bool ReadCreative(const Engine::JsonValue& entry, const Engine::ContentFolder& c
       return error = "\"revenue\" is not a number of 0 or more", false;
     creative.revenue = revenue->AsNumber();
   }
-  const auto bytes = content.ReadResourceBytes(creative.image);
+  const auto file = content.LocateResource(creative.image);
+  const auto bytes = file ? Engine::ReadFileBytes(*file) : std::nullopt;
   if (!bytes) return error = "its image '" + creative.image + "' is missing", false;
+  creative.file = *file;
   std::string decodeError;
   creative.pixels = Engine::ImageData::Decode(*bytes, decodeError);
   if (!creative.pixels) return error = "its image '" + creative.image + "' cannot be decoded: " + decodeError, false;

@@ -13,6 +13,7 @@
 // malformed, or whose image is missing or does not decode, is skipped with an error that names
 // it; a missing or unreadable manifest leaves no creatives at all, which means no fill.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ std::string_view FormatName(HouseAdFormat format);
 struct HouseCreative {
   std::string name;
   HouseAdFormat format = HouseAdFormat::Interstitial;
-  std::string image;  // resource path
+  std::string image;           // resource path
+  std::filesystem::path file;  // the image's file
   double revenue = 0;
   std::shared_ptr<const Engine::ImageData> pixels;
 };

@@ -77,6 +77,7 @@ TEST_F(HouseAdNetworkTest, ThePackagedManifestHasDecodedCreativesOfEveryFormat) 
       if (creative.format == format) {
         ++count;
         ASSERT_TRUE(creative.pixels);
+        EXPECT_TRUE(std::filesystem::is_regular_file(creative.file));
         EXPECT_GT(creative.revenue, 0);
         if (format == HouseAdFormat::Banner) {
           EXPECT_EQ(creative.pixels->width * 50, creative.pixels->height * 320);
