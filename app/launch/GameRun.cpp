@@ -7,6 +7,8 @@
 
 #include "app/launch/DesktopNativeClasses.h"
 #include "app/launch/DesktopPrivacyPopup.h"
+#include "app/launch/DesktopWebViews.h"
+#include "app/launch/HeadlessWebViews.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -224,6 +226,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Engine::VideoSystem video(scenes, *device);
   Engine::MotionSystem motion(scenes);
   Engine::AnimatorSystem animators(scenes);
+  // The cross-promotion ads' web views: drawn on the ad overlay in a window, answered on frame time
+  // headless.
+  std::unique_ptr<WebViewForm> webViews;
+  if (headless)
+    webViews = std::make_unique<HeadlessWebViews>(scenes);
+  else
+    webViews = std::make_unique<DesktopWebViews>();
   // The first scene is a scene file of the content folder, built from the engine's registered types.
   const Engine::ContentFolder content = Engine::ContentFolder::Application();
   Engine::RegisterSceneTypes();
@@ -337,6 +346,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
       err << "velmora: no picture saved to " << options.screenshot.string() << ": " << error << "\n";
   }
   // GL objects go before the context that holds them.
+  webViews.reset();
   ui.reset();
   render.reset();
   device.reset();
