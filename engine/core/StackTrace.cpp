@@ -22,6 +22,8 @@ std::string Demangled(const std::string& mangled) {
 
 }  // namespace
 
+std::string DemangledTypeName(const std::type_info& type) { return Demangled(type.name()); }
+
 std::string ReadableFrame(std::string_view symbolLine) {
   const auto open = symbolLine.find('(');
   const auto close = symbolLine.find(')', open == std::string_view::npos ? 0 : open);

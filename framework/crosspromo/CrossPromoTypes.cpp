@@ -1,6 +1,11 @@
 #include "framework/crosspromo/CrossPromoTypes.h"
 
+#include <string>
+
 #include "engine/core/TypeRegistry.h"
+#include "framework/crosspromo/brisel/BriselConfigNode.h"
+#include "framework/crosspromo/brisel/BriselImpressionTarget.h"
+#include "framework/crosspromo/brisel/BriselPayloads.h"
 #include "framework/crosspromo/targets/DefaultClickTarget.h"
 #include "framework/crosspromo/targets/DefaultImpressionTarget.h"
 #include "framework/crosspromo/targets/RedirectAndOpenStoreClickTarget.h"
@@ -20,11 +25,20 @@ void RegisterTargets() {
   Types::Register<DefaultClickTarget>("Halvorn.CrossPromo.DefaultClickTarget").Implements<IClickTarget>();
 }
 
+void RegisterBackendConnector() {
+  const Engine::TypeModule module{std::string(BackendConnectorModule)};
+  Brisel::BriselConfigNode::RegisterTypes();
+  Brisel::RegisterPayloadTypes();
+  Engine::Types::Register<Brisel::BriselImpressionTarget>("Halvorn.CrossPromo.Brisel.BriselImpressionTarget")
+      .Implements<IImpressionTarget>();
+}
+
 }  // namespace
 
 void RegisterCrossPromoTypes() {
   Engine::TypeModule module("Halvorn.CrossPromo");
   RegisterTargets();
+  RegisterBackendConnector();
 }
 
 }  // namespace Halvorn::CrossPromo

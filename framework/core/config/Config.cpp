@@ -1,11 +1,9 @@
 #include "framework/core/config/Config.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/StackTrace.h"
 #include "framework/core/config/ConfigNodeInterfaces.h"
 #include "framework/core/json/Json.h"
 #include "framework/core/json/JsonSerializationTypes.h"
@@ -13,18 +11,6 @@
 #include "framework/core/reflection/ReflectionUtility.h"
 
 namespace Halvorn::Config {
-
-namespace {
-
-std::string ExceptionTypeName(const std::exception& error) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : typeid(error).name();
-  std::free(demangled);
-  return name;
-}
-
-}  // namespace
 
 DeserializedObject Config::GetDeserializedPropertyTree(const Engine::TypeInfo& type, std::string_view key) {
   try {
@@ -36,7 +22,7 @@ DeserializedObject Config::GetDeserializedPropertyTree(const Engine::TypeInfo& t
     return DeserializePropertyTree(tree, type);
   } catch (const std::exception& error) {
     Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}\n{2}\n{3}. Defaulting values", key,
-                     ExceptionTypeName(error), error.what(), std::string());
+                     Engine::DemangledTypeName(typeid(error)), error.what(), std::string());
     return DefaultInstance(type);
   }
 }

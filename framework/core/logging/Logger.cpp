@@ -1,13 +1,12 @@
 #include "framework/core/logging/Logger.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
 #include "engine/core/Diagnostics.h"
+#include "engine/core/StackTrace.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/EngineConsole.h"
 #include "framework/core/logging/HostixOutput.h"
@@ -38,10 +37,7 @@ std::uint64_t NextVersion() {
 
 // The dotted full name of an object's class, as configuration files name classes.
 std::string FullTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
+  const std::string name = Engine::DemangledTypeName(type);
   std::string dotted;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {

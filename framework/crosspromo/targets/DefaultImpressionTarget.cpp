@@ -14,7 +14,7 @@ Task<bool> DefaultImpressionTarget::ExecuteImpression(AdUnit, DisplayedAdInfo ad
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     bool handled = false;
     try {
-      const TargetResponse response = co_await SendTargetRequest(adInfo.impressionTrackingUrl, true);
+      const RequestOutcome response = co_await SendTargetRequest(adInfo.impressionTrackingUrl, true);
       handled = response.success;
     } catch (const std::exception& error) {
       Log::WarningFormat("[cp] Unexpected exception when sending impression.\n{0}", std::string(error.what()));

@@ -21,7 +21,7 @@ void OpenTarget(const std::string& target, const WebAddress& address) {
     Engine::OpenUrl(std::string(kStoreWebDetailsPage) + address.query);
 }
 
-bool Resolve(const std::string& clickUrl, const TargetResponse& response) {
+bool Resolve(const std::string& clickUrl, const RequestOutcome& response) {
   if (response.code == 0) {
     Engine::OpenUrl(clickUrl);
     return true;
@@ -45,7 +45,7 @@ bool Resolve(const std::string& clickUrl, const TargetResponse& response) {
 
 Task<bool> RedirectAndOpenStoreClickTarget::ExecuteClick(AdUnit, DisplayedAdInfo adInfo) {
   if (!ParseWebAddress(adInfo.clickTrackingUrl)) co_return false;
-  TargetResponse response;
+  RequestOutcome response;
   try {
     response = co_await SendTargetRequest(adInfo.clickTrackingUrl, false);
   } catch (const std::exception&) {

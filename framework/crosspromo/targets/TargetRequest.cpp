@@ -1,29 +1,32 @@
 #include "framework/crosspromo/targets/TargetRequest.h"
 
-#include <memory>
 #include <utility>
-
-#include "framework/core/web/WebRequest.h"
 
 namespace Halvorn::CrossPromo {
 
-Task<TargetResponse> SendTargetRequest(std::string url, bool followRedirects) {
+Task<RequestOutcome> SendAsTask(std::shared_ptr<Web::WebRequest> request) {
+  request->SetDispatchEventsInMainThread(false);
+  TaskCompletionSource<RequestOutcome> outcome;
+  // The callback holds the request until the answer is read; the request lets it go afterwards.
+  request->Send([request, outcome]() mutable {
+    RequestOutcome result;
+    if (const Web::WebResponse* response = request->Response()) {
+      result.code = response->code;
+      result.success = response->success;
+      result.body = response->Text().value_or("");
+      result.failure = response->message.value_or("");
+    }
+    result.location = request->GetResponseHeader("Location");
+    outcome.TrySetResult(std::move(result));
+  });
+  return outcome.GetTask();
+}
+
+Task<RequestOutcome> SendTargetRequest(std::string url, bool followRedirects) {
   auto request = std::make_shared<Web::WebRequest>(std::move(url));
   request->SetMethod("GET");
   request->SetAllowAutoRedirect(followRedirects);
-  request->SetDispatchEventsInMainThread(false);
-  TaskCompletionSource<TargetResponse> answer;
-  // The callback holds the request until the answer is read; the request lets it go afterwards.
-  request->Send([request, answer]() mutable {
-    TargetResponse response;
-    if (const Web::WebResponse* received = request->Response()) {
-      response.code = received->code;
-      response.success = received->success;
-    }
-    response.location = request->GetResponseHeader("Location");
-    answer.TrySetResult(std::move(response));
-  });
-  return answer.GetTask();
+  return SendAsTask(std::move(request));
 }
 
 }  // namespace Halvorn::CrossPromo

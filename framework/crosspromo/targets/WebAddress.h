@@ -9,8 +9,10 @@
 namespace Halvorn::CrossPromo {
 
 struct WebAddress {
-  std::string host;   // lower case, without user information or port
-  std::string query;  // with its leading '?', without the fragment; empty when there is none
+  std::string scheme;  // "http" or "https"
+  std::string origin;  // the scheme (lower case), "://" and the authority as written
+  std::string host;    // lower case, without user information or port
+  std::string query;   // with its leading '?', without the fragment; empty when there is none
 };
 
 std::optional<WebAddress> ParseWebAddress(std::string_view url);
@@ -23,5 +25,9 @@ inline constexpr std::string_view kStoreWebDetailsPage = "https://play.google.co
 inline constexpr std::string_view kStoreAppDetailsPage = "market://details";
 
 bool IsStoreWebHost(std::string_view host);
+
+// "localhost", "::1" (with or without brackets) and every 127.x.x.x address: what goes there does
+// not leave the machine.
+bool IsLoopbackHost(std::string_view host);
 
 }  // namespace Halvorn::CrossPromo

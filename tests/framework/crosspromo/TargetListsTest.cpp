@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/crosspromo/CrossPromoTypes.h"
+#include "framework/crosspromo/brisel/BriselImpressionTarget.h"
 #include "framework/crosspromo/targets/DefaultClickTarget.h"
 #include "framework/crosspromo/targets/DefaultImpressionTarget.h"
 #include "framework/crosspromo/targets/RedirectAndOpenStoreClickTarget.h"
@@ -64,6 +65,10 @@ class TargetListsTest : public Testing::TargetsFixture {
     Engine::Types::ResetForTests();
     Utility::ReflectionUtility::ResetForTests();
     RegisterCrossPromoTypes();
+    // The backend connector's target is left to its own tests.
+    auto ignored = Utility::ReflectionUtility::IgnoredAssemblies();
+    ignored.emplace_back(BackendConnectorModule);
+    Utility::ReflectionUtility::SetIgnoredAssemblies(ignored);
     // Out of priority order, so that the lists must sort them.
     Engine::Types::Register<TargetD>("Halvorn.Testing.TargetD").Implements<IImpressionTarget>();
     Engine::Types::Register<TargetB>("Halvorn.Testing.TargetB").Implements<IImpressionTarget>();
@@ -135,6 +140,21 @@ TEST_F(TargetListsTest, ClickTargetsRunRedirectBeforeDefault) {
   ASSERT_EQ(targets_.ClickTargets().size(), 2u);
   EXPECT_NE(dynamic_cast<RedirectAndOpenStoreClickTarget*>(targets_.ClickTargets()[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<DefaultClickTarget*>(targets_.ClickTargets()[1].get()), nullptr);
+}
+
+TEST(TargetListsOrderTest, TheBackendsImpressionTargetRunsBeforeTheDefault) {
+  Engine::Types::ResetForTests();
+  Utility::ReflectionUtility::ResetForTests();
+  RegisterCrossPromoTypes();
+  Testing::LogCapture log;
+  TargetLists targets;
+  targets.Initialize();
+  ASSERT_EQ(targets.ImpressionTargets().size(), 2u);
+  EXPECT_NE(dynamic_cast<Brisel::BriselImpressionTarget*>(targets.ImpressionTargets()[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<DefaultImpressionTarget*>(targets.ImpressionTargets()[1].get()), nullptr);
+  targets.Deinitialize();
+  Engine::Types::ResetForTests();
+  Utility::ReflectionUtility::ResetForTests();
 }
 
 struct ClickCase {

@@ -43,6 +43,35 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"ControlCharacter", "https://host.example/\n", false, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct OriginCase {
+  const char* name;
+  const char* url;
+  const char* scheme;
+  const char* origin;
+};
+
+class WebAddressOriginTest : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(WebAddressOriginTest, KeepsSchemeAndAuthorityAsWritten) {
+  const auto address = ParseWebAddress(GetParam().url);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->scheme, GetParam().scheme);
+  EXPECT_EQ(address->origin, GetParam().origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebAddressOriginTest,
+    ::testing::Values(OriginCase{"PathDropped", "https://host.example/base/", "https", "https://host.example"},
+                      OriginCase{"PortKept", "HTTP://127.0.0.1:8080?x#y", "http", "http://127.0.0.1:8080"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoopbackHostTest, KnowsOnlyAddressesThatStayOnTheMachine) {
+  for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
+    EXPECT_TRUE(IsLoopbackHost(host)) << host;
+  for (const char* host : {"127.example.org", "example.org", "10.0.0.1", ""})
+    EXPECT_FALSE(IsLoopbackHost(host)) << host;
+}
+
 struct HostCase {
   const char* name;
   const char* host;

@@ -171,16 +171,9 @@ class ConsentTest : public ServiceTest {
     counting_ = std::make_shared<CountingStore>(store_);
     Engine::Preferences::SetStore(counting_);
   }
-  std::shared_ptr<Config::Config> MakeConfig() {
-    auto config = ConfigFromJson(configText_);
-    for (const auto& [name, json] : sections_) {
-      config->RemovePropertyTree(name);
-      if (!json.empty()) config->AddPropertyTree(name, Serialization::Json::Json::GetPropertyTreeFromJson(json));
-    }
-    return config;
-  }
+  std::shared_ptr<Config::Config> MakeConfig() { return ConfigFromJson(configText_, sections_); }
 
-  std::vector<std::pair<std::string, std::string>> sections_;
+  ConfigSections sections_;
 };
 
 }  // namespace Halvorn::Testing
