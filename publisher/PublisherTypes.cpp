@@ -2,12 +2,14 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/services/AsyncCoreService.h"
+#include "publisher/ads/huawei/HuaweiAdsComponent.h"
 #include "publisher/analytics/FirebaseManager.h"
 #include "publisher/device/DeviceRegionMechanism.h"
 #include "publisher/device/WhitelistMechanism.h"
 #include "publisher/firebase/AndroidFirebaseCrashlyticsService.h"
 #include "publisher/firebase/AndroidFirebaseInAppMessagingService.h"
 #include "publisher/firebase/AndroidFirebaseMessagingService.h"
+#include "publisher/impressions/AdImpressionTracker.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 
 namespace Tarnwick::HyperCasual {
@@ -58,6 +60,8 @@ void RegisterPublisherTypes() {
   FirebaseRemoteConfig::RegisterTypes();
   Types::Register<WhitelistMechanism>("Tarnwick.HyperCasual.WhitelistMechanism").Base<Engine::Component>();
   Types::Register<DeviceRegionMechanism>("Tarnwick.HyperCasual.DeviceRegionMechanism").Base<Engine::Component>();
+  AdImpressionTracker::RegisterTypes();
+  HuaweiAdsComponent::RegisterTypes();
 }
 
 }  // namespace Tarnwick::HyperCasual
