@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "publisher/ads/huawei/HuaweiAdsComponent.h"
+#include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/analytics/FirebaseManager.h"
 #include "publisher/device/DeviceRegionMechanism.h"
 #include "publisher/device/WhitelistMechanism.h"
@@ -62,6 +63,7 @@ void RegisterPublisherTypes() {
   Types::Register<DeviceRegionMechanism>("Tarnwick.HyperCasual.DeviceRegionMechanism").Base<Engine::Component>();
   AdImpressionTracker::RegisterTypes();
   HuaweiAdsComponent::RegisterTypes();
+  MoPubProvider::RegisterTypes();
 }
 
 }  // namespace Tarnwick::HyperCasual

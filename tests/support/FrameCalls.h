@@ -1,7 +1,7 @@
 #pragma once
 // Calls run a chosen number of frames from now, for scripted fakes of outside SDKs: a component
 // of its own counts the frames (its Update), so a test drives them through its scene loop. A call
-// due in 0 frames runs at the next Update.
+// due in 0 frames runs at the next Update. It may outlive the scene that ran it.
 
 #include <deque>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 
 namespace Halvorn::Testing {
 
@@ -24,9 +25,12 @@ inline bool NextFill(std::deque<bool>& fills) {
 class FrameCalls {
  public:
   FrameCalls() : ticker_(Engine::GameObject::Create("ScriptedSdkFrames").AddComponent<Ticker>()) {
-    ticker_.calls = this;
+    ticker_->calls = this;
   }
-  ~FrameCalls() { ticker_.calls = nullptr; }
+  // The scene may have gone first, with the ticker.
+  ~FrameCalls() {
+    if (Ticker* ticker = ticker_.Get()) ticker->calls = nullptr;
+  }
   FrameCalls(const FrameCalls&) = delete;
   FrameCalls& operator=(const FrameCalls&) = delete;
 
@@ -58,7 +62,7 @@ class FrameCalls {
     for (auto& call : due) call();  // a call may schedule more
   }
 
-  Ticker& ticker_;
+  Engine::Handle<Ticker> ticker_;
   std::vector<Pending> pending_;
 };
 
