@@ -31,6 +31,24 @@ class AnimationCurve {
 
   float Evaluate(float time) const;
 
+  // A stretch of the curve that is one cubic (or one constant): At(t) equals Evaluate(t) for every
+  // t in [start, end). For callers that evaluate a curve at slowly moving times, such as an
+  // animator each frame, and keep the piece until the time leaves it.
+  struct Piece {
+    float start = 0, end = 0;  // an empty interval holds nowhere
+    float origin = 0, inverseSpan = 0;
+    float c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // value = c0 + s (c1 + s (c2 + s c3)), s = (t - origin) / span
+
+    bool Holds(float time) const { return time >= start && time < end; }
+    float At(float time) const {
+      const float s = (time - origin) * inverseSpan;
+      return c0 + s * (c1 + s * (c2 + s * c3));
+    }
+    friend bool operator==(const Piece&, const Piece&) = default;
+  };
+  // The piece that holds at `time`; an empty one where the curve repeats or `time` is not a number.
+  Piece PieceAt(float time) const;
+
   const std::vector<Keyframe>& Keys() const { return keys_; }
   std::size_t Length() const { return keys_.size(); }
   // `index` below Length().
@@ -54,8 +72,12 @@ class AnimationCurve {
 
  private:
   float Wrap(float time) const;
+  const Piece& Within(float time) const;
+  void BuildPieces();
+  static Piece Constant(float value, float start, float end);
 
   std::vector<Keyframe> keys_;
+  std::vector<Piece> pieces_;  // one per neighbouring pair of keys, worked out whenever the keys change
   WrapMode preWrap_ = WrapMode::Clamp;
   WrapMode postWrap_ = WrapMode::Clamp;
 };

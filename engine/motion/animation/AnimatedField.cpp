@@ -29,7 +29,6 @@ int Axis(const std::string& name) {
   return -1;
 }
 
-float Get(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 Vector3 With(Vector3 v, int axis, float value) {
   (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
   return v;
@@ -146,48 +145,42 @@ void* AnimatedField::LeafOwner() const {
   return Owner(chain_.size() - 1);
 }
 
-float AnimatedField::Read() const {
-  switch (kind_) {
-    case Kind::Position:
-      return transform_ ? Get(transform_->LocalPosition(), axis_) : 0.0f;
-    case Kind::Euler:
-      return transform_ ? Get(transform_->LocalEulerAngles(), axis_) : 0.0f;
-    case Kind::Scale:
-      return transform_ ? Get(transform_->LocalScale(), axis_) : 0.0f;
-    case Kind::Active:
-      return object_ && object_->ActiveSelf() ? 1.0f : 0.0f;
-    case Kind::Registered:
-      break;
+void AnimatedField::Write(const float* sums, const float* weights) const {
+  if (IsVector()) {
+    WriteVector(sums, weights);
+    return;
   }
-  void* owner = LeafOwner();
-  if (!owner) return 0;
-  if (chain_.back()->Type().Kind() == TypeKind::Bool) {
-    bool value = false;
-    chain_.back()->Get(owner, &value);
-    return value ? 1.0f : 0.0f;
+  if (!(weights[0] > 0)) return;
+  const float value = sums[0] / weights[0];
+  if (kind_ == Kind::Active) {
+    if (object_ && object_->ActiveSelf() != (value >= 0.5f)) object_->SetActive(value >= 0.5f);
+    return;
   }
-  float value = 0;
-  chain_.back()->Get(owner, &value);
-  return value;
+  WriteRegistered(value);
 }
 
-void AnimatedField::Write(float value) const {
-  switch (kind_) {
-    case Kind::Position:
-      if (transform_) transform_->SetLocalPosition(With(transform_->LocalPosition(), axis_, value));
-      return;
-    case Kind::Euler:
-      if (transform_) transform_->SetLocalEulerAngles(With(transform_->LocalEulerAngles(), axis_, value));
-      return;
-    case Kind::Scale:
-      if (transform_) transform_->SetLocalScale(With(transform_->LocalScale(), axis_, value));
-      return;
-    case Kind::Active:
-      if (object_ && object_->ActiveSelf() != (value >= 0.5f)) object_->SetActive(value >= 0.5f);
-      return;
-    case Kind::Registered:
-      break;
-  }
+void AnimatedField::WriteVector(const float* sums, const float* weights) const {
+  Transform* transform = transform_.Get();
+  if (!transform) return;
+  const bool whole = weights[0] > 0 && weights[1] > 0 && weights[2] > 0;
+  if (!whole && !(weights[0] > 0) && !(weights[1] > 0) && !(weights[2] > 0)) return;
+  // Only a vector written in part reads what it keeps (for Euler angles, a decomposition).
+  Vector3 v;
+  if (!whole)
+    v = kind_ == Kind::Position ? transform->LocalPosition()
+        : kind_ == Kind::Euler  ? transform->LocalEulerAngles()
+                                : transform->LocalScale();
+  for (int axis = 0; axis < 3; ++axis)
+    if (weights[axis] > 0) v = With(v, axis, sums[axis] / weights[axis]);
+  if (kind_ == Kind::Position)
+    transform->SetLocalPosition(v);
+  else if (kind_ == Kind::Euler)
+    transform->SetLocalEulerAngles(v);
+  else
+    transform->SetLocalScale(v);
+}
+
+void AnimatedField::WriteRegistered(float value) const {
   void* owner = LeafOwner();
   if (!owner) return;
   if (chain_.back()->Type().Kind() == TypeKind::Bool) {
@@ -205,7 +198,7 @@ bool AnimatedField::SameTarget(const AnimatedField& other) const {
     case Kind::Position:
     case Kind::Euler:
     case Kind::Scale:
-      return axis_ == other.axis_ && transform_ == other.transform_;
+      return transform_ == other.transform_;
     case Kind::Active:
       return object_ == other.object_;
     case Kind::Registered:

@@ -23,6 +23,9 @@ float LocalTime(const AnimationClip& clip, float normalized) {
   return std::fmod(time, clip.length);
 }
 
+// What a clip adds to the length of the state that plays it with weight `share`.
+float LengthShare(const AnimationClip& clip, float share) { return share * std::max(clip.length, 0.0f); }
+
 }  // namespace
 
 Animator::Playing Animator::StateAt(int state) {
@@ -45,7 +48,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   started_ = false;
   ++plays_;
   channels_.clear();
-  clipChannels_.clear();
+  clipCurves_.clear();
   ResetParameters();
 }
 
@@ -112,7 +115,7 @@ void Animator::Play(std::shared_ptr<const AnimationClip> clip) {
   }
   if (clip != current_.clip) {
     channels_.clear();
-    clipChannels_.clear();
+    clipCurves_.clear();
   }
   current_ = Playing{};
   current_.clip = std::move(clip);
@@ -125,54 +128,61 @@ std::string Animator::CurrentStateName() const {
   return controller_ && current_.state >= 0 ? controller_->states[current_.state].name : std::string();
 }
 
-void Animator::Clips(const Playing& playing, float weight, std::vector<Weighted>& out) const {
+template <typename Visit>
+void Animator::ForEachClip(const Playing& playing, float weight, Visit&& visit) const {
   if (playing.clip) {
-    out.push_back({playing.clip.get(), weight, &playing});
+    visit(*playing.clip, weight);
     return;
   }
   if (!controller_ || playing.state < 0) return;
   const AnimatorState& state = controller_->states[playing.state];
   if (state.blend.empty()) {
-    out.push_back({state.clip.get(), weight, &playing});
+    visit(*state.clip, weight);
     return;
   }
   // A 1-D blend: the two neighbouring motions share the weight, clamped at the ends.
   const auto& blend = state.blend;
   const float value = values_[state.blendParameterIndex];
   if (value <= blend.front().threshold) {
-    out.push_back({blend.front().clip.get(), weight, &playing});
+    visit(*blend.front().clip, weight);
     return;
   }
   if (value >= blend.back().threshold) {
-    out.push_back({blend.back().clip.get(), weight, &playing});
+    visit(*blend.back().clip, weight);
     return;
   }
   for (std::size_t i = 0; i + 1 < blend.size(); ++i) {
     const float low = blend[i].threshold, high = blend[i + 1].threshold;
     if (value < low || value > high) continue;
     const float t = high > low ? (value - low) / (high - low) : 0.0f;
-    if (t < 1) out.push_back({blend[i].clip.get(), weight * (1 - t), &playing});
-    if (t > 0) out.push_back({blend[i + 1].clip.get(), weight * t, &playing});
+    if (t < 1) visit(*blend[i].clip, weight * (1 - t));
+    if (t > 0) visit(*blend[i + 1].clip, weight * t);
     return;
   }
 }
 
+void Animator::Clips(const Playing& playing, float weight, std::vector<Weighted>& out) const {
+  ForEachClip(playing, weight, [&](const AnimationClip& clip, float share) {
+    out.push_back({&clip, share, &playing});
+  });
+}
+
 float Animator::StateLength(const Playing& playing) const {
-  scratch_.clear();
-  Clips(playing, 1, scratch_);
   float length = 0;
-  for (const Weighted& w : scratch_) length += w.weight * std::max(w.clip->length, 0.0f);
+  ForEachClip(playing, 1, [&](const AnimationClip& clip, float share) { length += LengthShare(clip, share); });
   return length;
 }
 
 bool Animator::StateLoops(const Playing& playing) const {
-  scratch_.clear();
-  Clips(playing, 1, scratch_);
-  return !scratch_.empty() && scratch_.front().clip->loop;
+  bool loops = false, first = true;
+  ForEachClip(playing, 1, [&](const AnimationClip& clip, float) {
+    if (first) loops = clip.loop;
+    first = false;
+  });
+  return loops;
 }
 
-void Animator::Step(Playing& playing, float delta) const {
-  const float length = StateLength(playing);
+void Animator::Step(Playing& playing, float delta, float length) const {
   const float stateSpeed = playing.state >= 0 ? controller_->states[playing.state].speed : 1.0f;
   playing.previous = playing.normalized;
   // A state without length is done in its first step.
@@ -204,7 +214,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::TryTransition() {
+bool Animator::TryTransition() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const AnimatorTransition& t : controller_->transitions) {
       const bool fromHere = pass == 0 ? t.fromIndex < 0 && t.toIndex != current_.state : t.fromIndex == current_.state;
@@ -213,9 +223,10 @@ void Animator::TryTransition() {
         if (controller_->parameters[c.parameterIndex].type == AnimatorParameterType::Trigger)
           values_[c.parameterIndex] = 0;
       Start(t.toIndex, t.duration);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void Animator::Start(int state, float duration) {
@@ -231,46 +242,51 @@ void Animator::Start(int state, float duration) {
   fadeDuration_ = duration;
 }
 
-const std::vector<int>& Animator::ChannelsOf(const AnimationClip& clip) {
-  for (const auto& [known, channels] : clipChannels_)
-    if (known == &clip) return channels;
-  std::vector<int> channels;
+int Animator::CurvesOf(const AnimationClip& clip) {
+  for (std::size_t i = 0; i < clipCurves_.size(); ++i)
+    if (clipCurves_[i].first == &clip) return static_cast<int>(i);
+  std::vector<BoundCurve> curves;
   for (const ClipBinding& binding : clip.bindings) {
     std::string error;
     std::optional<AnimatedField> field = AnimatedField::Bind(GetGameObject(), binding, error);
     if (!field) {
       Diagnostics::Error("Animator on \"" + Name() + "\": clip \"" + clip.name + "\" binding \"" + binding.path +
                          "\" " + binding.type + "." + binding.field + ": " + error);
-      channels.push_back(-1);
       continue;
     }
+    const int slot = field->Slot();
     auto same = std::find_if(channels_.begin(), channels_.end(),
-                             [&](const AnimatedField& known) { return known.SameTarget(*field); });
-    channels.push_back(static_cast<int>(same - channels_.begin()));
-    if (same == channels_.end()) channels_.push_back(std::move(*field));
+                             [&](const Channel& known) { return known.field.SameTarget(*field); });
+    if (same == channels_.end()) {
+      const int base = channels_.empty() ? 0 : channels_.back().base + channels_.back().field.Slots();
+      same = channels_.insert(channels_.end(), Channel{std::move(*field), base});
+    }
+    curves.push_back({same->base + slot, &binding.curve, {}});
   }
-  clipChannels_.emplace_back(&clip, std::move(channels));
-  return clipChannels_.back().second;
+  clipCurves_.emplace_back(&clip, std::move(curves));
+  return static_cast<int>(clipCurves_.size() - 1);
 }
 
-void Animator::WritePose(const std::vector<Weighted>& clips) {
-  for (const Weighted& w : clips) ChannelsOf(*w.clip);  // binds first, so the sums cover every channel
-  sums_.assign(channels_.size(), 0.0f);
-  weights_.assign(channels_.size(), 0.0f);
+void Animator::WritePose(std::vector<Weighted>& clips) {
+  for (Weighted& w : clips) w.curves = CurvesOf(*w.clip);  // binds first, so the sums cover every slot
+  const std::size_t slots = channels_.empty() ? 0 : channels_.back().base + channels_.back().field.Slots();
+  pose_.assign(2 * slots, 0.0f);
+  float* sums = pose_.data();
+  float* weights = sums + slots;
   for (const Weighted& w : clips) {
-    const std::vector<int>& channels = ChannelsOf(*w.clip);
     const float time = LocalTime(*w.clip, w.playing->normalized);
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-      if (channels[i] < 0) continue;
-      sums_[channels[i]] += w.weight * w.clip->bindings[i].curve.Evaluate(time);
-      weights_[channels[i]] += w.weight;
+    for (BoundCurve& bound : clipCurves_[w.curves].second) {
+      if (!bound.piece.Holds(time)) bound.piece = bound.curve->PieceAt(time);
+      const float value = bound.piece.Holds(time) ? bound.piece.At(time) : bound.curve->Evaluate(time);
+      sums[bound.slot] += w.weight * value;
+      weights[bound.slot] += w.weight;
     }
   }
-  for (std::size_t c = 0; c < channels_.size(); ++c)
-    if (weights_[c] > 0) channels_[c].Write(sums_[c] / weights_[c]);
+  for (const Channel& channel : channels_) channel.field.Write(sums + channel.base, weights + channel.base);
 }
 
 bool Animator::RunEvents(const std::vector<Weighted>& clips) {
+  if (std::none_of(clips.begin(), clips.end(), [](const Weighted& w) { return !w.clip->events.empty(); })) return true;
   const Handle<Animator> self(this);
   const unsigned plays = plays_;
   auto stillRunning = [&] {
@@ -337,22 +353,31 @@ void Animator::Advance(float deltaSeconds) {
   }
   if (!current_.clip && (!controller_ || current_.state < 0)) return;
   const float delta = deltaSeconds * speed_;
-  Step(current_, delta);
+  // The playing state's clips at full weight serve for its length and, unless a fade or a
+  // transition changes the weights, for the pose.
+  clips_.clear();
+  Clips(current_, 1, clips_);
+  float length = 0;
+  for (const Weighted& w : clips_) length += LengthShare(*w.clip, w.weight);
+  Step(current_, delta, length);
+  bool reweigh = fading_;
   if (fading_) {
-    Step(next_, delta);
+    Step(next_, delta, StateLength(next_));
     fadeElapsed_ += delta;
     if (fadeElapsed_ >= fadeDuration_) {
       current_ = next_;
       fading_ = false;
     }
   } else if (controller_ && !current_.clip) {
-    TryTransition();
+    reweigh = TryTransition();
   }
 
-  const float fade = fading_ ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
-  clips_.clear();
-  Clips(current_, 1 - fade, clips_);
-  if (fading_) Clips(next_, fade, clips_);
+  if (reweigh) {
+    const float fade = fading_ ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
+    clips_.clear();
+    Clips(current_, 1 - fade, clips_);
+    if (fading_) Clips(next_, fade, clips_);
+  }
   WritePose(clips_);
   const unsigned plays = plays_;
   advancing_ = true;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/motion/AnimationCurve.h"
 #include "engine/motion/animation/AnimatedField.h"
 #include "engine/resources/AssetRef.h"
 #include "engine/scene/Component.h"
@@ -74,18 +75,31 @@ class Animator : public Component {
     const AnimationClip* clip;
     float weight;
     const Playing* playing;
+    int curves = -1;  // the clip's entry in clipCurves_, once bound
+  };
+  struct Channel {
+    AnimatedField field;
+    int base;  // its first slot in pose_
+  };
+  struct BoundCurve {
+    int slot;
+    const AnimationCurve* curve;  // owned by the clip
+    AnimationCurve::Piece piece;  // the stretch of the curve the clip's time was last in
   };
 
   static Playing StateAt(int state);
   float StateLength(const Playing& playing) const;
   bool StateLoops(const Playing& playing) const;
+  // Calls visit(clip, weight) for each clip the state plays, with its share of `weight`.
+  template <typename Visit>
+  void ForEachClip(const Playing& playing, float weight, Visit&& visit) const;
   void Clips(const Playing& playing, float weight, std::vector<Weighted>& out) const;
-  void Step(Playing& playing, float delta) const;
+  void Step(Playing& playing, float delta, float length) const;
   bool Holds(const struct AnimatorTransition& transition) const;
-  void TryTransition();
+  bool TryTransition();  // whether one started
   void Start(int state, float duration);
-  const std::vector<int>& ChannelsOf(const AnimationClip& clip);
-  void WritePose(const std::vector<Weighted>& clips);
+  int CurvesOf(const AnimationClip& clip);
+  void WritePose(std::vector<Weighted>& clips);
   bool RunEvents(const std::vector<Weighted>& clips);
   int Parameter(std::string_view name, int kind, const char* action) const;
   void ResetParameters();
@@ -102,11 +116,10 @@ class Animator : public Component {
   bool started_ = false;
   unsigned plays_ = 0;  // counts state changes, so events of a replaced state stop
 
-  std::vector<AnimatedField> channels_;
-  std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;  // per clip, per binding
-  std::vector<float> sums_, weights_;
-  std::vector<Weighted> clips_;            // this step's clips and weights
-  mutable std::vector<Weighted> scratch_;  // for working out a state's length
+  std::vector<Channel> channels_;
+  std::vector<std::pair<const AnimationClip*, std::vector<BoundCurve>>> clipCurves_;  // per clip, bound once
+  std::vector<float> pose_;      // per slot the weighted sum of the curves, then per slot their weight
+  std::vector<Weighted> clips_;  // this step's clips and weights
   bool advancing_ = false;
   AssetRef<AnimatorController> controllerRef_;
 };

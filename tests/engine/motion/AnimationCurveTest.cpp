@@ -45,6 +45,45 @@ TEST(AnimationCurves, ClampBeyondTheKeysByDefault) {
   EXPECT_EQ(curve.Evaluate(1e6f), 8);
 }
 
+// A piece handed out for one time stands for the curve over its whole interval: an animator keeps
+// it across frames.
+TEST(AnimationCurves, APieceAgreesWithTheCurveWhereverItHolds) {
+  AnimationCurve smooth({{0, 1, 0, 3}, {1, 2, -1, 0.5f}, {2.5f, -1, 0, 0}, {3, 4, 2, 2}});
+  AnimationCurve stepped({{0, 1, 0, kInf}, {1, 5, 0, 0}, {2, 0, 0, 0}});
+  AnimationCurve looped = AnimationCurve::Linear(0, 0, 2, 1);
+  looped.SetPreWrapMode(WrapMode::PingPong);
+  looped.SetPostWrapMode(WrapMode::Loop);
+  const AnimationCurve one({{1, 7, 0, 0}});
+  const AnimationCurve none;
+  struct Case {
+    const char* name;
+    const AnimationCurve& curve;
+    bool holdsEverywhere;  // clamped at both ends: no time falls back to Evaluate
+  };
+  const Case cases[] = {{"Smooth", smooth, true},
+                        {"Stepped", stepped, true},
+                        {"Wrapped", looped, false},
+                        {"OneKey", one, true},
+                        {"NoKeys", none, true}};
+  for (const Case& c : cases) {
+    for (int i = -60; i <= 120; ++i) {
+      const float time = 0.05f * static_cast<float>(i);
+      const AnimationCurve::Piece piece = c.curve.PieceAt(time);
+      if (!piece.Holds(time)) {
+        EXPECT_FALSE(c.holdsEverywhere) << c.name << " at " << time;
+        EXPECT_TRUE(time < 0 || time >= 2) << c.name << " at " << time;
+        continue;
+      }
+      // Here and a little further on, while the piece still holds.
+      for (const float at : {time, time + 0.02f}) {
+        if (!piece.Holds(at)) continue;
+        EXPECT_NEAR(piece.At(at), c.curve.Evaluate(at), 1e-5f) << c.name << " at " << at;
+      }
+    }
+  }
+  EXPECT_FALSE(smooth.PieceAt(std::nanf("")).Holds(0));
+}
+
 TEST(AnimationCurves, LoopAndPingPongBeyondTheKeys) {
   AnimationCurve curve = AnimationCurve::Linear(0, 0, 2, 1);
   curve.SetPostWrapMode(WrapMode::Loop);

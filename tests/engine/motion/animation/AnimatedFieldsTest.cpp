@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -65,6 +66,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"CanvasGroupAlpha", "Engine.CanvasGroup", "alpha",
                               [](auto& o) { return o.template GetComponent<Engine::CanvasGroup>()->Alpha(); }}),
     Halvorn::Testing::NameOfCase{});
+
+// Axes of one vector are written together: Euler angles past 90 degrees about x read back as
+// other angles, so writing them one by one would turn the object elsewhere.
+TEST_F(AnimatorTest, AllAxesOfARotationAreWrittenAsOneVector) {
+  Engine::GameObject& lid = Engine::GameObject::Create("Lid");
+  auto clip = std::make_shared<Engine::AnimationClip>();
+  clip->name = "Open";
+  clip->length = 1;
+  const float angles[] = {120, 30, -45};
+  const char* fields[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+  for (int axis = 0; axis < 3; ++axis)
+    clip->bindings.push_back(
+        {"", "Engine.Transform", fields[axis], Engine::AnimationCurve::Linear(0, angles[axis], 1, angles[axis])});
+  Engine::Animator& animator = lid.AddComponent<Engine::Animator>();
+  animator.Play(clip);
+  animator.Advance(0.5f);
+  const Engine::Quaternion expected = Engine::Quaternion::Euler({120, 30, -45});
+  EXPECT_NEAR(std::abs(Engine::Quaternion::Dot(lid.GetTransform().LocalRotation(), expected)), 1, 1e-5);
+}
 
 TEST_F(AnimatorTest, TheActiveFlagFollowsTheCurveAtOneHalf) {
   Engine::GameObject& hint = Engine::GameObject::Create("Hint");
