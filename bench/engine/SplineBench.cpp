@@ -1,4 +1,4 @@
-// Closest-point queries on a 500 m winding road: the path's own segment grid against a nanoflann
+// Closest-point queries on a 500 m winding road: the path's own tree over its segments against a nanoflann
 // k-d tree over the same vertex path (nearest vertex, then projected onto its two adjacent
 // segments, so both answer the same query). Allocations in the timed loop are reported per query.
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/engine/CountedAllocations.h"
-#include "engine/motion/SegmentGrid.h"
+#include "engine/motion/SegmentTree.h"
 #include "engine/motion/VertexPath.h"
 
 namespace {
@@ -82,7 +82,7 @@ void BM_SplineClosest_nanoflann(benchmark::State& state) {
       float bestDistance = INFINITY;
       for (std::size_t s : {nearest == 0 ? nearest : nearest - 1, nearest}) {
         if (s + 1 >= v.size()) continue;
-        const Engine::Vector3 p = Engine::SegmentGrid::ProjectOnSegment(v[s], v[s + 1], q, t);
+        const Engine::Vector3 p = Engine::SegmentTree::ProjectOnSegment(v[s], v[s + 1], q, t);
         if ((p - q).SqrMagnitude() < bestDistance) {
           bestDistance = (p - q).SqrMagnitude();
           best = p;

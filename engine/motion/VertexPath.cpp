@@ -104,7 +104,7 @@ VertexPath::VertexPath(const std::vector<Vector3>& points, bool closed, float sp
     step_ = 0;
   }
   BuildFrames();
-  grid_.Build(vertices_);
+  tree_.Build(vertices_);
 }
 
 void VertexPath::BuildFrames() {
@@ -197,8 +197,8 @@ Vector3 VertexPath::NormalAtTime(float time, EndOfPath end) const { return Norma
 VertexPath::Nearest VertexPath::FindClosest(const Vector3& point) const {
   if (vertices_.empty()) return {};
   if (vertices_.size() == 1 || !Finite(point)) return {vertices_[0], 0};
-  SegmentGrid::Hit hit;
-  if (!grid_.Closest(vertices_, point, hit)) return {vertices_[0], 0};
+  SegmentTree::Hit hit;
+  if (!tree_.Closest(point, hit)) return {vertices_[0], 0};
   const float along = distances_[hit.segment] + (distances_[hit.segment + 1] - distances_[hit.segment]) * hit.t;
   return {hit.point, along};
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/motion/SegmentGrid.h"
+#include "engine/motion/SegmentTree.h"
 
 namespace Engine {
 
@@ -73,7 +73,7 @@ class VertexPath {
   float length_ = 0;
   float step_ = 0;
   bool closed_ = false;
-  SegmentGrid grid_;
+  SegmentTree tree_;
 };
 
 }  // namespace Engine

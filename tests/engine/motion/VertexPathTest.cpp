@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
-#include "engine/motion/SegmentGrid.h"
+#include "engine/motion/SegmentTree.h"
 #include "engine/motion/VertexPath.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST(VertexPaths, ClosestPointMatchesABruteForceSearchOverTheVertexPath) {
     Vector3 expected;
     for (std::size_t s = 0; s + 1 < v.size(); ++s) {
       float t = 0;
-      const Vector3 p = Engine::SegmentGrid::ProjectOnSegment(v[s], v[s + 1], query, t);
+      const Vector3 p = Engine::SegmentTree::ProjectOnSegment(v[s], v[s + 1], query, t);
       if ((p - query).SqrMagnitude() < best) {
         best = (p - query).SqrMagnitude();
         expected = p;
