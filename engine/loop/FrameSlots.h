@@ -14,7 +14,10 @@
 namespace Engine {
 
 enum class FrameSlot {
-  // Each fixed step, after FixedUpdate and before the routines waiting for the step: physics
+  // Each fixed step, after FixedUpdate: tweens of physics bodies, so the step simulates the pose
+  // and velocity they set.
+  FixedMotion,
+  // Each fixed step, after FixedMotion and before the routines waiting for the step: physics
   // steps here and hands out the contacts it gathered.
   Simulation,
   // Each frame, after Update and before LateUpdate: tweens and delayed calls.

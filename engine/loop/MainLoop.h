@@ -13,10 +13,11 @@
 //   4. Each fixed step due (none, one or several), with Time::InFixedStep() set:
 //        a. Start of components enabled since the last pass,
 //        b. FixedUpdate,
-//        c. the Simulation slot: physics adds the wheel forces, then the spring joint forces, then
+//        c. the FixedMotion slot: tweens of physics bodies (set to run in the fixed step),
+//        d. the Simulation slot: physics adds the wheel forces, then the spring joint forces, then
 //           applies forces and drag to the velocities, steps Bullet once, and hands out the
 //           contacts of that step (the event pass; see PhysicsWorld.h),
-//        d. routines waiting for the fixed step.
+//        e. routines waiting for the fixed step.
 //   5. Update: scene loads and unloads asked for in an earlier frame, Start of new components,
 //      Update, then routines waiting for the next frame, for time or for a condition.
 //   6. The Motion slot (tweens, delayed calls).

@@ -16,6 +16,8 @@ TweenRunner& Motion::Runner() {
 
 void Motion::Advance(float scaledDelta, float unscaledDelta) { Runner().Advance(scaledDelta, unscaledDelta); }
 
+void Motion::AdvanceFixed(float fixedDelta) { Runner().AdvanceFixed(fixedDelta); }
+
 int Motion::Kill(const Object& object, bool complete) { return Runner().Kill(object, complete); }
 
 int Motion::KillAll(bool complete) { return Runner().KillAll(complete); }

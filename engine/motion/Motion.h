@@ -1,6 +1,7 @@
 #pragma once
 // The process's running tweens: the motion slot of the frame advances them (scaled tweens by the
-// frame's game time, unscaled ones by its unscaled time), and callers kill them by linked object.
+// frame's game time, unscaled ones by its unscaled time), the fixed motion slot of each fixed step
+// those set to run there, and callers kill them by linked object.
 // Tweens:: creates them. Main thread only; Reset is for tests.
 
 #include <cstddef>
@@ -18,6 +19,7 @@ class TweenCore;
 class Motion {
  public:
   static void Advance(float scaledDelta, float unscaledDelta);
+  static void AdvanceFixed(float fixedDelta);
   // Kills every tween and sequence whose target or owner is `object`; how many.
   static int Kill(const Object& object, bool complete = false);
   static int KillAll(bool complete = false);

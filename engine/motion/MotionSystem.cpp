@@ -10,7 +10,9 @@ namespace Engine {
 MotionSystem::MotionSystem(SceneManager& scenes)
     : slot_(scenes.Slots().At(FrameSlot::Motion).Connect([] {
         AdvanceFrame(Time::DeltaTime(), Time::UnscaledDeltaTime());
-      })) {}
+      })),
+      fixedSlot_(
+          scenes.Slots().At(FrameSlot::FixedMotion).Connect([] { Motion::AdvanceFixed(Time::FixedDeltaTime()); })) {}
 
 void MotionSystem::AdvanceFrame(float scaledDelta, float unscaledDelta) {
   Motion::Advance(scaledDelta, unscaledDelta);

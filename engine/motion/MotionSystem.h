@@ -1,7 +1,9 @@
 #pragma once
 // Puts the motion library into a scene system's frame: at the Motion slot (after Update, before
 // LateUpdate) it advances the tweens, then the delayed calls, by the frame's game time and its
-// unscaled time. One per running scene system; detaches itself when it goes.
+// unscaled time; at the FixedMotion slot of each fixed step (after FixedUpdate, before the
+// simulation) the tweens set to run there, by the fixed step. One per running scene system;
+// detaches itself when it goes.
 
 #include "engine/core/Event.h"
 
@@ -17,6 +19,7 @@ class MotionSystem {
 
  private:
   ScopedConnection slot_;
+  ScopedConnection fixedSlot_;
 };
 
 }  // namespace Engine

@@ -46,6 +46,11 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
   return *this;
 }
 
+Tween& Tween::SetFixedStep(bool fixedStep) {
+  if (core_) core_->fixedStep = fixedStep;
+  return *this;
+}
+
 Tween& Tween::SetRelative(bool relative) {
   if (core_) core_->relative = relative;
   return *this;

@@ -53,6 +53,9 @@ class Tween {
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // Unscaled time runs on while the time scale is 0.
   Tween& SetUnscaledTime(bool unscaled = true);
+  // Advances in each fixed step, after FixedUpdate and before the physics simulation, by the
+  // fixed step's time, instead of once a frame; tweens of physics bodies are made so.
+  Tween& SetFixedStep(bool fixedStep = true);
   // The end value is taken as an offset from the start value (read when the tween starts).
   Tween& SetRelative(bool relative = true);
   // The tween dies with `owner` as it does with its target.

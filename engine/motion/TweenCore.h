@@ -66,6 +66,7 @@ class TweenCore {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   bool unscaled = false;
+  bool fixedStep = false;  // advanced in the fixed step instead of the frame
   bool relative = false;
   bool paused = false;
   EaseSpec ease;

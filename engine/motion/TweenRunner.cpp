@@ -9,7 +9,11 @@ namespace Engine {
 
 void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) { tweens_.push_back(std::move(tween)); }
 
-void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
+void TweenRunner::Advance(float scaledDelta, float unscaledDelta) { Step(false, scaledDelta, unscaledDelta); }
+
+void TweenRunner::AdvanceFixed(float delta) { Step(true, delta, delta); }
+
+void TweenRunner::Step(bool fixedStep, float scaledDelta, float unscaledDelta) {
   if (advancing_) {
     Diagnostics::Error("Tweens advanced again from inside one of their callbacks; ignored");
     return;
@@ -19,6 +23,7 @@ void TweenRunner::Advance(float scaledDelta, float unscaledDelta) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     detail::TweenCore* tween = tweens_[i].get();
+    if (tween->fixedStep != fixedStep) continue;
     try {
       tween->Step(tween->unscaled ? unscaledDelta : scaledDelta);
     } catch (...) {

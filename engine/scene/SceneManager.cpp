@@ -237,6 +237,7 @@ std::vector<GameObject*> SceneManager::AllRoots() const {
 void SceneManager::FixedUpdate() {
   lifecycle_.RunStarts();
   lifecycle_.RunPhase(FramePhase::FixedUpdate);
+  slots_.Run(FrameSlot::FixedMotion);
   slots_.Run(FrameSlot::Simulation);
   lifecycle_.Routines().AfterFixedStep();
 }

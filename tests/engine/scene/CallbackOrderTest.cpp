@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 using Engine::FrameSlot;
 
 const std::pair<FrameSlot, const char*> kSlots[] = {
+    {FrameSlot::FixedMotion, "FixedMotion"},
     {FrameSlot::Simulation, "Simulation"},
     {FrameSlot::Motion, "Motion"},
     {FrameSlot::Interpolation, "Interpolation"},
@@ -272,7 +273,7 @@ TEST_P(FrameSlotOrder, SlotsRunAtTheirPlacesAndNothingDestroyedIsDrawn) {
   EXPECT_EQ(h.log, GetParam().expected);
 }
 
-const Log kFixedStep = {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "slot.Simulation"};
+const Log kFixedStep = {"A.FixedUpdate", "B.FixedUpdate", "C.FixedUpdate", "slot.FixedMotion", "slot.Simulation"};
 const Log kFrameRest = {"A.Update",
                         "B.Update",
                         "slot.Motion",
