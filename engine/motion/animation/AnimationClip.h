@@ -33,6 +33,7 @@ struct ClipEvent {
 
 struct AnimationClip {
   std::string name;
+  std::string file;  // the file it was read from, for messages; empty for a clip made in code
   float length = 0;  // seconds; 0 plays as done at once
   bool loop = false;
   std::vector<ClipBinding> bindings;

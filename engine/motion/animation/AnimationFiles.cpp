@@ -249,7 +249,9 @@ std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text
 void RegisterAnimationTypes() {
   Resources::RegisterKind<AnimationClip>(
       {"animation clip", {".anim.json"}, [](const ResourceFile& file, std::string& error) {
-         return ReadAnimationClip(TextOf(file), error);
+         std::shared_ptr<AnimationClip> clip = ReadAnimationClip(TextOf(file), error);
+         if (clip) clip->file = file.fileName;
+         return clip;
        }});
   Resources::RegisterKind<AnimatorController>(
       {"animator controller", {".controller.json"}, [](const ResourceFile& file, std::string& error) {

@@ -23,6 +23,11 @@ float LocalTime(const AnimationClip& clip, float normalized) {
   return std::fmod(time, clip.length);
 }
 
+// A clip as messages name it: its name, and its file when it was read from one.
+std::string Named(const AnimationClip& clip) {
+  return "clip \"" + clip.name + "\"" + (clip.file.empty() ? "" : " (" + clip.file + ")");
+}
+
 // What a clip adds to the length of the state that plays it with weight `share`.
 float LengthShare(const AnimationClip& clip, float share) { return share * std::max(clip.length, 0.0f); }
 
@@ -229,9 +234,15 @@ bool Animator::TryTransition() {
   return false;
 }
 
+void Animator::Leave() {
+  left_ = current_;
+  hasLeft_ = true;
+}
+
 void Animator::Start(int state, float duration) {
   ++plays_;
   if (duration <= 0) {
+    Leave();
     current_ = StateAt(state);
     fading_ = false;
     return;
@@ -250,8 +261,8 @@ int Animator::CurvesOf(const AnimationClip& clip) {
     std::string error;
     std::optional<AnimatedField> field = AnimatedField::Bind(GetGameObject(), binding, error);
     if (!field) {
-      Diagnostics::Error("Animator on \"" + Name() + "\": clip \"" + clip.name + "\" binding \"" + binding.path +
-                         "\" " + binding.type + "." + binding.field + ": " + error);
+      Diagnostics::Error("Animator on \"" + Name() + "\": " + Named(clip) + " binding \"" + binding.path + "\" " +
+                         binding.type + "." + binding.field + ": " + error);
       continue;
     }
     const int slot = field->Slot();
@@ -307,7 +318,7 @@ bool Animator::RunEvents(const std::vector<Weighted>& clips) {
       type->InvokeMethod(dynamic_cast<void*>(&component), event.function, argument);
     }
     if (!found)
-      Diagnostics::Error("Animator on \"" + Name() + "\": clip \"" + clip.name + "\" event \"" + event.function +
+      Diagnostics::Error("Animator on \"" + Name() + "\": " + Named(clip) + " event \"" + event.function +
                          "\": no component of the object registers it");
     return stillRunning();
   };
@@ -353,6 +364,7 @@ void Animator::Advance(float deltaSeconds) {
   }
   if (!current_.clip && (!controller_ || current_.state < 0)) return;
   const float delta = deltaSeconds * speed_;
+  hasLeft_ = false;
   // The playing state's clips at full weight serve for its length and, unless a fade or a
   // transition changes the weights, for the pose.
   clips_.clear();
@@ -365,6 +377,7 @@ void Animator::Advance(float deltaSeconds) {
     Step(next_, delta, StateLength(next_));
     fadeElapsed_ += delta;
     if (fadeElapsed_ >= fadeDuration_) {
+      Leave();
       current_ = next_;
       fading_ = false;
     }
@@ -381,7 +394,10 @@ void Animator::Advance(float deltaSeconds) {
   WritePose(clips_);
   const unsigned plays = plays_;
   advancing_ = true;
-  RunEvents(clips_);
+  // A state left in this step still runs the events of the part it played, before the next one's.
+  leftClips_.clear();
+  if (hasLeft_) Clips(left_, 1, leftClips_);
+  if (RunEvents(leftClips_)) RunEvents(clips_);
   advancing_ = false;
   if (plays != plays_) return;  // a handler started another state: its start is still to come
   current_.fresh = false;

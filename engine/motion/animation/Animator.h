@@ -98,6 +98,7 @@ class Animator : public Component {
   bool Holds(const struct AnimatorTransition& transition) const;
   bool TryTransition();  // whether one started
   void Start(int state, float duration);
+  void Leave();  // keeps the playing state as the one left in this step
   int CurvesOf(const AnimationClip& clip);
   void WritePose(std::vector<Weighted>& clips);
   bool RunEvents(const std::vector<Weighted>& clips);
@@ -120,6 +121,9 @@ class Animator : public Component {
   std::vector<std::pair<const AnimationClip*, std::vector<BoundCurve>>> clipCurves_;  // per clip, bound once
   std::vector<float> pose_;      // per slot the weighted sum of the curves, then per slot their weight
   std::vector<Weighted> clips_;  // this step's clips and weights
+  Playing left_;                 // the state this step left, when it left one
+  bool hasLeft_ = false;
+  std::vector<Weighted> leftClips_;
   bool advancing_ = false;
   AssetRef<AnimatorController> controllerRef_;
 };

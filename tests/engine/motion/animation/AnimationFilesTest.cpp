@@ -3,59 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 
-#include "engine/motion/MotionTypes.h"
 #include "engine/motion/animation/AnimationFiles.h"
 #include "engine/resources/Resources.h"
-#include "tests/engine/motion/animation/AnimatorFixture.h"
+#include "tests/engine/motion/animation/AnimationFilesFixture.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
 
-using Halvorn::Testing::AnimatorTest;
-
-// Files held in memory, by resource path and extension.
-class TextFiles final : public Engine::IResourceSource {
- public:
-  explicit TextFiles(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  std::optional<Engine::ResourceFile> Find(std::string_view path, std::span<const std::string> extensions, std::size_t,
-                                           std::string&) override {
-    for (const std::string& extension : extensions) {
-      auto it = files_.find(std::string(path) + extension);
-      if (it != files_.end())
-        return Engine::ResourceFile{std::string(path), it->first,
-                                    std::vector<std::uint8_t>(it->second.begin(), it->second.end())};
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::map<std::string, std::string> files_;
-};
-
-struct Receiver : Engine::Component {
-  void AnimEndEvent(const std::string&) {}
-};
-
-class AnimationFiles : public AnimatorTest {
- protected:
-  AnimationFiles() {
-    Engine::RegisterMotionTypes();
-    Engine::Resources::Reset();
-    Engine::RegisterAnimationTypes();
-    Engine::RegisterComponent<Receiver>("Test.EndReceiver")
-        .Base<Engine::Component>()
-        .Method("AnimEndEvent", &Receiver::AnimEndEvent);
-  }
-  ~AnimationFiles() override { Engine::Resources::Reset(); }
-  void Files(std::map<std::string, std::string> files) {
-    Engine::Resources::AddSource(std::make_shared<TextFiles>(std::move(files)));
-  }
-};
+using Halvorn::Testing::AnimationFiles;
 
 const char* kSlide = R"({"name": "Slide", "loop": true,
   "bindings": [{"path": "", "type": "Engine.Transform", "field": "localPosition.x",
