@@ -3,8 +3,10 @@
 // formats the text, measures its words, fits it to a 200 x 60 label (re-wrapping before
 // shrinking), builds the display string and orders right-to-left text. Against HarfBuzz shaping
 // each string once over the same FreeType face and size, the buffer reused, summing the advances.
-// The framework's start-up is left out: a pass needs the formatting and the layout, not the
-// service registry.
+// Each string is a label of its own with its own metrics, as each label's controller keeps them;
+// from the second pass on a label's text is in the atlas already, so its rasterize request has
+// nothing to do, as for a label laid out again without a change of text. The framework's start-up
+// is left out: a pass needs the formatting and the layout, not the service registry.
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -18,8 +20,10 @@
 
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontFace.h"
+#include "framework/core/text/TextUtility.h"
 #include "framework/localization/label/LabelLayout.h"
 #include "framework/localization/label/LabelMetrics.h"
+#include "framework/localization/text/BidiText.h"
 #include "framework/localization/text/TranslationFormat.h"
 
 namespace {
@@ -71,11 +75,11 @@ struct Fixture {
     std::string error;
     auto face = Engine::FontFace::FromFile(kFontPath, error);
     font = std::make_shared<Engine::FontAsset>(face, std::vector<std::shared_ptr<Engine::FontFace>>{});
-    metrics = std::make_unique<FontAssetLabelMetrics>(font);
+    for (std::size_t i = 0; i < strings.size(); ++i) metrics.push_back(std::make_unique<FontAssetLabelMetrics>(font));
   }
   std::vector<UiString> strings;
   std::shared_ptr<Engine::FontAsset> font;
-  std::unique_ptr<FontAssetLabelMetrics> metrics;
+  std::vector<std::unique_ptr<FontAssetLabelMetrics>> metrics;
 };
 
 Fixture& Shared() {
@@ -96,13 +100,17 @@ LabelLayoutSettings Settings(bool resize, const ILabelMetrics& metrics) {
 
 void RunPasses(benchmark::State& state, bool resize) {
   Fixture& f = Shared();
-  const LabelLayoutSettings settings = Settings(resize, *f.metrics);
+  const LabelLayoutSettings settings = Settings(resize, *f.metrics.front());
   for (auto _ : state) {
-    for (const UiString& s : f.strings) {
+    for (std::size_t i = 0; i < f.strings.size(); ++i) {
+      const UiString& s = f.strings[i];
       const std::string text =
           s.parameters.empty() ? s.format : FormatTranslation(nullptr, s.format, false, s.parameters).text;
-      LabelLayout layout(*f.metrics, settings);
-      LabelLayoutResult result = layout.Layout(text);
+      // As the controller does: the display order first, once.
+      const bool rightToLeft = Halvorn::Utility::TextUtility::IsAnyCharacterRightToLeft(text);
+      LabelLayout layout(*f.metrics[i], settings);
+      LabelLayoutResult result =
+          rightToLeft ? layout.Layout(text, ApplyBidiToText(text), true) : layout.Layout(text, text, false);
       benchmark::DoNotOptimize(result);
     }
   }

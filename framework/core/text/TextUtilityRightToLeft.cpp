@@ -64,6 +64,18 @@ void WarnInvalidSequence(std::string_view text, std::size_t offset) {
 bool TextUtility::IsAnyCharacterRightToLeft(std::string_view text) {
   bool warned = false;
   for (std::size_t i = 0; i < text.size();) {
+    // ASCII is never right to left, and never a bad sequence; nor is a well-formed two-byte
+    // sequence below Hebrew.
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    if (byte >= 0xC2 && byte < 0xD6 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
     const Engine::Utf8Character c = Engine::DecodeUtf8At(text, i);
     if (!c.valid) {
       if (!warned) WarnInvalidSequence(text, i);

@@ -40,10 +40,39 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// Calls f with each code point, decoding in place (a pass measures every word); ASCII needs no
+// decoder call.
+template <class F>
+void ForEachCodePoint(std::string_view text, F&& f) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      f(static_cast<char32_t>(byte));
+      ++at;
+      continue;
+    }
+    // Two-byte sequences (Latin, Greek, Cyrillic, Hebrew, Arabic) are always well formed from C2 on.
+    if (byte >= 0xC2 && byte <= 0xDF && at + 1 < text.size() &&
+        (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
+      f(static_cast<char32_t>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F)));
+      at += 2;
+      continue;
+    }
+    const Engine::Utf8Character c = Engine::DecodeUtf8At(text, at);
+    at += c.length;
+    f(c.codePoint);
+  }
+}
+
+bool IsWhiteSpace(char32_t c) {
+  if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
+  return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
 bool HasNonWhitespace(std::string_view text) {
-  for (const char32_t c : Engine::DecodeUtf8(text))
-    if (!u_isUWhiteSpace(static_cast<UChar32>(c))) return true;
-  return false;
+  bool found = false;
+  ForEachCodePoint(text, [&](char32_t c) { found = found || !IsWhiteSpace(c); });
+  return found;
 }
 
 // Widths stay below this bound, so that adding two of them never overflows: an absurd font size
@@ -68,15 +97,18 @@ int LabelLayout::SpaceWidth() { return ToWidth(metrics_.Advance(U' ', MeasureSiz
 
 LabelWord LabelLayout::MakeWord(std::string_view rawLogicalString, bool appendSpace) {
   LabelWord word;
-  word.rawLogicalString = std::string(rawLogicalString);
+  word.rawLogicalString = rawLogicalString;
   word.appendSpace = appendSpace;
   word.isNonWhitespace = HasNonWhitespace(rawLogicalString);
   if (!word.isNonWhitespace) return word;
-  std::string measured = settings_.supportRichText ? StripMarkupTags(rawLogicalString) : word.rawLogicalString;
-  if (Utility::TextUtility::IsAnyCharacterRightToLeft(measured)) measured = ApplyBidiToText(measured);
+  std::string changed;
+  std::string_view measured = rawLogicalString;
+  if (settings_.supportRichText) measured = changed = StripMarkupTags(rawLogicalString);
+  if (Utility::TextUtility::IsAnyCharacterRightToLeft(measured)) measured = changed = ApplyBidiToText(measured);
   const int size = MeasureSize();
-  for (const char32_t c : Engine::DecodeUtf8(measured))
+  ForEachCodePoint(measured, [&](char32_t c) {
     word.advance = AddWidths(word.advance, ToWidth(metrics_.Advance(c, size, settings_.fontStyle)));
+  });
   return word;
 }
 
@@ -250,11 +282,14 @@ std::string LabelLayout::BuildText(const LabelParagraph& paragraph) {
 }
 
 LabelLayoutResult LabelLayout::Layout(std::string_view logicalText) {
+  if (!Utility::TextUtility::IsAnyCharacterRightToLeft(logicalText)) return Layout(logicalText, logicalText, false);
+  return Layout(logicalText, ApplyBidiToText(logicalText), true);
+}
+
+LabelLayoutResult LabelLayout::Layout(std::string_view logicalText, std::string_view visualText, bool rightToLeft) {
   LabelLayoutResult result;
-  const bool rightToLeft = Utility::TextUtility::IsAnyCharacterRightToLeft(logicalText);
-  if (metrics_.Dynamic() && !logicalText.empty())
-    metrics_.RequestCharacters(rightToLeft ? ApplyBidiToText(logicalText) : std::string(logicalText),
-                               settings_.fontSize, settings_.fontStyle);
+  if (metrics_.Dynamic() && !visualText.empty())
+    metrics_.RequestCharacters(visualText, settings_.fontSize, settings_.fontStyle);
   const int spaceWidth = SpaceWidth();
   const LabelParagraph structure = GetLogicalTextStructure(logicalText, spaceWidth);
   const LabelParagraph* laidOut = &structure;

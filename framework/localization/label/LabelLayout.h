@@ -35,8 +35,10 @@ struct LabelLayoutSettings {
   float realFontLineHeight = 0.0f;
 };
 
+// Words view the text they were cut from, which outlives every paragraph made of them: re-wrapping
+// moves words between paragraphs many times a pass, and copying views costs nothing.
 struct LabelWord {
-  std::string rawLogicalString;
+  std::string_view rawLogicalString;
   bool isNonWhitespace = false;
   int advance = 0;
   bool isNewLine = false;
@@ -64,9 +66,13 @@ class LabelLayout {
 
   // The whole layout of a logical (translated, case-converted) text.
   LabelLayoutResult Layout(std::string_view logicalText);
+  // The same, given the text's display order (the logical text itself unless rightToLeft) as the
+  // caller has it already.
+  LabelLayoutResult Layout(std::string_view logicalText, std::string_view visualText, bool rightToLeft);
 
   int SpaceWidth();
   LabelWord MakeWord(std::string_view rawLogicalString, bool appendSpace);
+  // The paragraph's words view `text`.
   LabelParagraph GetLogicalTextStructure(std::string_view text, int spaceWidth);
   static void GetWrappedText(const LabelParagraph& textToWrap, int targetLineLength, LabelParagraph& wrappedText,
                              int spaceWidth);

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontStyle.h"
@@ -28,6 +30,9 @@ class ILabelMetrics {
 
 // Advances are kept per (size, style, code point): the asset answers each through the face (or
 // fallback face) that draws the character, and a label measures the same characters on every pass.
+// The first code points (Latin, Greek, Cyrillic, Hebrew, Arabic) of the size and style measured
+// last are kept in a flat table. A request to rasterize the text asked for last, at the same size
+// and style and with the atlas unchanged since, has nothing left to do.
 class FontAssetLabelMetrics : public ILabelMetrics {
  public:
   explicit FontAssetLabelMetrics(std::shared_ptr<Engine::FontAsset> font) : font_(std::move(font)) {}
@@ -40,8 +45,17 @@ class FontAssetLabelMetrics : public ILabelMetrics {
   void RequestCharacters(std::string_view text, int size, Engine::FontStyle style) override;
 
  private:
+  static constexpr char32_t kTableSize = 0x800;
+
   std::shared_ptr<Engine::FontAsset> font_;
   std::unordered_map<std::uint64_t, float> advances_;
+  std::vector<float> table_;  // negative: not measured yet
+  int tableSize_ = -1;
+  Engine::FontStyle tableStyle_ = Engine::FontStyle::Normal;
+  std::string requestedText_;
+  int requestedSize_ = -1;
+  Engine::FontStyle requestedStyle_ = Engine::FontStyle::Normal;
+  std::uint64_t requestedVersion_ = 0;
 };
 
 }  // namespace Halvorn::Localization

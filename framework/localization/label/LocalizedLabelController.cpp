@@ -252,7 +252,7 @@ void LocalizedLabelController::UpdateIfDirty() {
                                    maxWrapLines,
                                    GetRealLineHeight(font, *metrics)};
       LabelLayout layout(*metrics, settings);
-      result = layout.Layout(logical);
+      result = layout.Layout(logical, visual, rightToLeft);
     } else {
       Log::Error("The label has no font to lay its text out with.", Context());
       result.text = visual;
