@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "app/launch/DesktopPrivacyPopup.h"
 #include "app/launch/DesktopWebViews.h"
 #include "app/launch/HeadlessWebViews.h"
+#include "app/launch/WindowPrivacyPopup.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -196,8 +198,13 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   publisherOptions.content = Engine::ContentFolder::Application();
   publisherOptions.intentExtrasFile = options.intentExtras;
   Tarnwick::HyperCasual::Desktop::DesktopPublisher desktopPublisher(publisherOptions);
-  // No window form of the popup exists yet: window runs use the console's form too.
-  const DesktopPrivacyPopup privacyPopup(out, options.acceptConsent);
+  // The privacy popup as a dialog in the window; a run without one prints it on the console.
+  std::optional<DesktopPrivacyPopup> consolePrivacyPopup;
+  std::optional<WindowPrivacyPopup> windowPrivacyPopup;
+  if (headless)
+    consolePrivacyPopup.emplace(out, options.acceptConsent);
+  else
+    windowPrivacyPopup.emplace(out, options.acceptConsent);
   // The device's culture, once, before the first scene.
   Halvorn::Privacy::SystemLocaleProvider::Initialize();
 

@@ -93,7 +93,8 @@ std::string UsageText(std::string_view program) {
          "  --screenshot FILE    save the window's picture after the last frame as a PNG\n"
          "  --intent-extras FILE a JSON object of texts standing for the extras of the intent that opened\n"
          "                       the application (a notification's data)\n"
-         "  --accept-consent     accept the privacy popup of a run that has no window to show it in\n"
+         "  --accept-consent     accept the privacy popup without clicking it (a run without a window has\n"
+         "                       nothing to click)\n"
          "  --help               show this text\n";
 }
 
