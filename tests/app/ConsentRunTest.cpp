@@ -1,19 +1,19 @@
 // The program asks for consent as a player's machine runs it: the headless popup, its answer kept
-// in the store file across runs, kills and a damaged store, and the device language's addresses.
+// in the store file across runs, kills and a damaged store, and the device language's texts and
+// addresses.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/Preferences.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 namespace App {
@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Halvorn::Testing::ProgramRun;
+using Halvorn::Testing::ScopedVariable;
 
 constexpr const char* kPolicyKeys[] = {"consent_status_PrivacyPolicy", "consent_status_Analytics",
                                        "consent_status_Profiling", "consent_status_Over16YearsOld"};
@@ -33,28 +34,6 @@ std::string ReadAll(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-// Sets an environment variable for the runs of one test, and restores it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class ConsentRunTest : public ::testing::Test {
  protected:
@@ -88,6 +67,7 @@ TEST_F(ConsentRunTest, ThePopupWaitsForAcceptanceAndTheAnswerIsKeptForLaterRuns)
   EXPECT_NE(output.find(kPopupLine), std::string::npos) << output;
   EXPECT_NE(output.find("accepting gives: PrivacyPolicy, Analytics, Profiling, Over16YearsOld"), std::string::npos);
   EXPECT_NE(output.find("privacy popup stays open"), std::string::npos) << output;
+  EXPECT_EQ(output.find("not found in localization data"), std::string::npos) << "a popup text is not translated";
   EXPECT_EQ(StoredStatuses(), (std::vector<int>{-1, -1, -1, -1})) << "nothing granted without the player";
 
   ASSERT_EQ(Run({"--accept-consent"}, output), 0) << output;
@@ -134,12 +114,15 @@ TEST_F(ConsentRunTest, ADamagedStoreIsNotWrittenOverAndTheAnswersComeBackWithThe
   EXPECT_EQ(StoredStatuses(), (std::vector<int>{1, 1, 1, 1}));
 }
 
-TEST_F(ConsentRunTest, AFrenchDeviceGetsTheFrenchAddresses) {
+TEST_F(ConsentRunTest, AFrenchDeviceGetsTheFrenchTextsAndAddresses) {
   ScopedVariable all("LC_ALL", nullptr);
   ScopedVariable messages("LC_MESSAGES", nullptr);
   ScopedVariable lang("LANG", "fr_FR.UTF-8");
   std::string output;
   ASSERT_EQ(Run({}, output), 0) << output;
+  EXPECT_NE(output.find("velmora: privacy popup \"Avis important\""), std::string::npos) << output;
+  EXPECT_NE(output.find("[Accepter et continuer]"), std::string::npos) << output;
+  EXPECT_EQ(output.find("not found in localization data"), std::string::npos) << output;
   EXPECT_NE(output.find("https://velmora.example/legal/fr/terms-of-service.html"), std::string::npos) << output;
   EXPECT_NE(output.find("https://velmora.example/legal/fr/privacy-policy.html"), std::string::npos) << output;
 }
