@@ -54,16 +54,11 @@ void WindowPrivacyPopup::State::Show(const PrivacyPopupTexts& texts) {
     popup.root->AddComponent<Engine::EventSystem>();
     popup.root->AddComponent<Engine::StandaloneInputModule>();
   }
+  // A refused or unopened address is reported by the opener itself.
+  for (const auto& [button, url] : {std::pair{popup.terms, texts.termsUrl}, {popup.privacy, texts.privacyUrl}})
+    button->onClick.Connect([url = url] { Engine::Application::OpenUrl(url); });
   // The dialog's objects may outlive this state by a frame: their clicks hold it weakly.
-  const std::weak_ptr<State> weak = weak_from_this();
-  for (const auto& [button, url] : {std::pair{popup.terms, texts.termsUrl}, {popup.privacy, texts.privacyUrl}}) {
-    button->onClick.Connect([weak, url = url] {
-      const bool opened = Engine::Application::OpenUrl(url);
-      if (auto state = weak.lock(); state && !opened)
-        state->out << "velmora: the address '" << url << "' could not be opened\n" << std::flush;
-    });
-  }
-  popup.accept->onClick.Connect([weak] {
+  popup.accept->onClick.Connect([weak = weak_from_this()] {
     if (auto state = weak.lock()) state->Accept();
   });
   if (pauseWhileShown && !pausedTimeScale) {
