@@ -6,9 +6,12 @@
 #include "framework/crosspromo/brisel/BriselConfigNode.h"
 #include "framework/crosspromo/brisel/BriselImpressionTarget.h"
 #include "framework/crosspromo/brisel/BriselPayloads.h"
+#include "framework/crosspromo/config/CrossPromoConfigNode.h"
+#include "framework/crosspromo/service/CrossPromoService.h"
 #include "framework/crosspromo/targets/DefaultClickTarget.h"
 #include "framework/crosspromo/targets/DefaultImpressionTarget.h"
 #include "framework/crosspromo/targets/RedirectAndOpenStoreClickTarget.h"
+#include "framework/crosspromo/waterfall/IWaterfallsSource.h"
 
 namespace Halvorn::CrossPromo {
 
@@ -38,6 +41,9 @@ void RegisterBackendConnector() {
 void RegisterCrossPromoTypes() {
   Engine::TypeModule module("Halvorn.CrossPromo");
   RegisterTargets();
+  CrossPromoConfigNode::RegisterTypes();
+  Engine::Types::RegisterInterface<IWaterfallsSource>("Halvorn.CrossPromo.IWaterfallsSource");
+  CrossPromoService::RegisterTypes();
   RegisterBackendConnector();
 }
 

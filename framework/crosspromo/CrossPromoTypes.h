@@ -1,7 +1,8 @@
 #pragma once
-// Registers the cross-promotion types with the type registry: the target interfaces and the
-// targets the service discovers through them, and the backend connector's section and bodies.
-// Called once at start-up, after the framework core's types.
+// Registers the cross-promotion types with the type registry: the service, its configuration and
+// the waterfall source interface, the target interfaces and the targets the service discovers
+// through them, and the backend connector's section and bodies. Called once at start-up, after
+// the framework core's types.
 
 #include <string_view>
 

@@ -27,6 +27,8 @@
 #include "framework/core/services/IFirebaseInAppMessagingService.h"
 #include "framework/core/services/IFirebaseMessagingService.h"
 #include "framework/core/services/ServiceTypes.h"
+#include "framework/crosspromo/CrossPromoTypes.h"
+#include "framework/crosspromo/service/CrossPromoService.h"
 #include "tests/support/ConfigFromJson.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StandInServices.h"
@@ -50,7 +52,7 @@ using LocalizationService =
     AsyncStandIn<"Halvorn.Localization.LocalizationService", Localization::ILocalizationService>;
 using AssetsService = SyncStandIn<"Halvorn.Assets.AssetsService", Assets::IAssetsService>;
 using ConsentService = SyncStandIn<"Halvorn.Privacy.ConsentService", Privacy::IConsentService>;
-using CrossPromoService = SyncStandIn<"Halvorn.CrossPromo.CrossPromoService">;
+using CrossPromo::CrossPromoService;
 using MessagingService =
     AsyncStandIn<"TWSDK.FirebaseMessaging.Android.AndroidFirebaseMessagingService", Native::IFirebaseMessagingService>;
 using InAppMessagingService = AsyncStandIn<"TWSDK.FirebaseInAppMessaging.Android.AndroidFirebaseInAppMessagingService",
@@ -94,9 +96,7 @@ void RegisterSystemServices() {
   RegisterActivityTypes();
   Input::RegisterInputTypes();
   RegisterStandIn<ConsentService, CoreService, Privacy::IConsentService>();
-  RegisterStandIn<CrossPromoService, CoreService>()
-      .Attribute(RequiredServicesAttribute::Of<Assets::IAssetsService>())
-      .Attribute(InitializeAfterServicesAttribute::Of<Privacy::IConsentService>());
+  CrossPromo::RegisterCrossPromoTypes();
   RegisterStandIn<MessagingService, AsyncCoreService, Native::IFirebaseMessagingService>();
   RegisterStandIn<InAppMessagingService, AsyncCoreService, Native::IFirebaseInAppMessagingService>();
   RegisterStandIn<CrashlyticsService, AsyncCoreService, Native::IFirebaseCrashlyticsService>();
