@@ -12,6 +12,7 @@
 #include "framework/core/services/IAssetsService.h"
 #include "framework/core/services/IConsentService.h"
 #include "framework/core/services/ServiceAttributes.h"
+#include "framework/core/threads/ThreadUtility.h"
 #include "framework/crosspromo/ads/AdUnitText.h"
 #include "framework/crosspromo/controllers/BannerController.h"
 #include "framework/crosspromo/controllers/EmbeddedSquareController.h"
@@ -65,6 +66,7 @@ void CrossPromoService::Initialize() {
     return;
   }
   isInitialized_ = true;
+  targets_.Initialize();
   adFilter_->Initialize();
   for (const auto& controller :
        {embeddedSquareController_, bannerController_, interstitialController_, rewardedController_})
@@ -75,6 +77,7 @@ void CrossPromoService::Initialize() {
 void CrossPromoService::Deinitialize() {
   if (waterfallsSource_) waterfallsSource_->Deinitialize();
   if (!isInitialized_) return;
+  targets_.Deinitialize();
   for (const auto& controller :
        {embeddedSquareController_, bannerController_, interstitialController_, rewardedController_})
     controller->Deinitialize();
@@ -113,10 +116,23 @@ bool CrossPromoService::CanShowAd(const AdFilterArgs& args) { return adFilter_ &
 
 void CrossPromoService::ExecuteImpression(AdUnit adUnit, DisplayedAdInfo info) {
   try {
-    if (const auto controller = ControllerOrReport(adUnit)) controller->AdvanceQueue(info.placementIdentifier);
+    const auto controller = ControllerOrReport(adUnit);
+    if (!controller) return;
+    controller->AdvanceQueue(info.placementIdentifier);
   } catch (const std::exception& error) {
     Log::ErrorFormat("[cp] Unexpected error while processing impression.\n {0}.", error.what());
+    return;
   }
+  std::weak_ptr<bool> alive = alive_;
+  Utility::ThreadUtility::ExecuteOnMainThread([this, alive, adUnit, info = std::move(info)] {
+    if (alive.expired()) return;
+    std::erase_if(impressions_, [](const Task<>& offer) { return offer.IsCompleted(); });
+    impressions_.push_back(targets_.OfferImpression(adUnit, info));
+  });
+}
+
+Task<> CrossPromoService::ExecuteClickAsync(AdUnit adUnit, DisplayedAdInfo info) {
+  return targets_.OfferClick(adUnit, std::move(info));
 }
 
 std::optional<AdUnit> CrossPromoService::ConvertTypeToAdUnit(std::type_index type) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "framework/core/services/CoreServiceInterfaces.h"
 #include "framework/crosspromo/ads/AdUnit.h"
@@ -27,6 +28,7 @@
 #include "framework/crosspromo/controllers/AdUnitControllerBase.h"
 #include "framework/crosspromo/downloads/AssetsDownloadManager.h"
 #include "framework/crosspromo/filters/IAdFilter.h"
+#include "framework/crosspromo/targets/TargetLists.h"
 #include "framework/crosspromo/waterfall/IWaterfallsSource.h"
 
 namespace Halvorn::CrossPromo {
@@ -82,8 +84,13 @@ class CrossPromoService final : public ICoreService {
   const AdUnitConfiguration* GetAdUnitConfiguration(AdUnit adUnit) const;
   // The filter's answer; false without a filter.
   bool CanShowAd(const AdFilterArgs& args);
-  // Moves the ad's placement queue on and reports the impression; the caller does not wait.
+  // Moves the ad's placement queue on, then offers the impression to the impression targets on the
+  // main thread; the caller does not wait. From any thread.
   void ExecuteImpression(AdUnit adUnit, DisplayedAdInfo info);
+  // Offers the click to the click targets; the task ends once one handled it or all declined, and
+  // never fails. Main thread.
+  Task<> ExecuteClickAsync(AdUnit adUnit, DisplayedAdInfo info);
+  const TargetLists& Targets() const { return targets_; }
   const std::shared_ptr<IWaterfallsSource>& WaterfallsSource() const { return waterfallsSource_; }
   const std::shared_ptr<CrossPromo::AssetsDownloadManager>& AssetsDownloadManager() const { return downloadManager_; }
 
@@ -103,6 +110,11 @@ class CrossPromoService final : public ICoreService {
   std::shared_ptr<AdUnitControllerBase> rewardedController_;
   std::shared_ptr<IAdFilter> adFilter_;
   std::shared_ptr<IWaterfallsSource> waterfallsSource_;
+  TargetLists targets_;
+  // The impression offers still running; an offer runs to its end.
+  std::vector<Task<>> impressions_;
+  // Lets work posted to the main thread see whether the service still exists.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<CrossPromo::AssetsDownloadManager> downloadManager_;
   bool isInitialized_ = false;
 };

@@ -95,8 +95,8 @@ class CrossPromoTest : public ServiceTest {
     entry.displayName = "App " + app;
     entry.targetPlacement = "default";
     entry.creationId = "creation-" + app;
-    entry.impressionUrl = server_.Url("/impression/" + app);
-    entry.clickUrl = server_.Url("/click/" + app);
+    entry.impressionUrl = Creative("impression-" + app);
+    entry.clickUrl = Creative("click-" + app);
     entry.mediaType = "video";
     if (!content.empty()) entry.contentAssetsUrl[WaterfallEntry::ContentKey] = Creative(content);
     if (!host.empty()) entry.hostAssetUrl = Creative(host);

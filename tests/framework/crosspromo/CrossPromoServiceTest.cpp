@@ -194,6 +194,40 @@ TEST_F(CrossPromoTest, ASecondWaterfallReplacesTheQueuesAndTheirPositions) {
   EXPECT_TRUE(RunUntil([] { return Service()->IsAdAvailable(AdUnit::EmbeddedSquare, "shop"); }));
 }
 
+TEST_F(CrossPromoTest, AnImpressionMovesTheQueueAndIsOfferedToTheImpressionTargets) {
+  ASSERT_TRUE(Start());
+  ASSERT_FALSE(Service()->Targets().ImpressionTargets().empty());
+  ServeCreative("a.mp4");
+  ServeCreative("impression-com.example.a");
+  Feed(AdUnit::EmbeddedSquare, {Entry("com.example.a", "a.mp4"), Entry("com.example.b", "b.mp4")});
+  ASSERT_TRUE(RunUntil([] { return Service()->IsAdAvailable(AdUnit::EmbeddedSquare); }));
+  const auto shown = Queue(AdUnit::EmbeddedSquare)->GetNextReadyQueueElement(false, true);
+
+  Service()->ExecuteImpression(AdUnit::EmbeddedSquare, shown->DisplayedInfo("default"));
+  EXPECT_EQ(Queue(AdUnit::EmbeddedSquare)->CurrentAdIndex(), 1);
+  EXPECT_TRUE(RunUntil([this] { return Requests("impression-com.example.a") == 1; }));
+
+  // An impression address that keeps failing: three attempts, then no target has handled it.
+  Service()->ExecuteImpression(AdUnit::EmbeddedSquare,
+                               CrossPromo::AdData(Entry("com.example.b", "b.mp4")).DisplayedInfo("default"));
+  EXPECT_TRUE(
+      RunUntil([this] { return Logged(Severity::Warning, "[cp] Could not find suitable target for impression!"); }));
+  EXPECT_EQ(Requests("impression-com.example.b"), 3);
+  EXPECT_EQ(Queue(AdUnit::EmbeddedSquare)->CurrentAdIndex(), 2);
+}
+
+TEST_F(CrossPromoTest, AClickIsOfferedToTheClickTargets) {
+  const auto opener = std::make_shared<Engine::RecordingUrlOpener>();
+  Engine::Device::SetUrlOpener(opener);
+  ASSERT_TRUE(Start());
+  ServeCreative("click-com.example.a");
+  const auto info = CrossPromo::AdData(Entry("com.example.a", "a.mp4")).DisplayedInfo("default");
+
+  const Task<> click = Service()->ExecuteClickAsync(AdUnit::Banner, info);
+  ASSERT_TRUE(RunUntil([&] { return click.IsCompleted(); }));
+  EXPECT_EQ(opener->Opened(), std::vector<std::string>{info.clickTrackingUrl});
+}
+
 TEST_F(CrossPromoTest, AdvancingAnEmptyPlacementIsAnArgumentError) {
   ASSERT_TRUE(Start());
   Feed(AdUnit::Rewarded, {});
