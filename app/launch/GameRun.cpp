@@ -73,6 +73,7 @@
 #include "framework/core/logging/Log.h"
 #include "framework/core/services/ServiceTypes.h"
 #include "framework/core/threads/ThreadUtility.h"
+#include "framework/crosspromo/CrossPromoTypes.h"
 #include "framework/data/DataTypes.h"
 #include "framework/localization/LocalizationTypes.h"
 #include "framework/privacy/PrivacyTypes.h"
@@ -292,6 +293,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   Halvorn::Assets::RegisterAssetsTypes();
   Tarnwick::HyperCasual::RegisterPublisherTypes();
   Halvorn::Privacy::RegisterPrivacyTypes();
+  Halvorn::CrossPromo::RegisterCrossPromoTypes();
   // Made here, on the main thread, once its configuration loader can read the packaged
   // configuration and the stored patch: the folders cached, the checksum and node types known.
   // Until then messages go straight to the console.
