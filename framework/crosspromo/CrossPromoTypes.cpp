@@ -3,10 +3,15 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/crosspromo/ads/Banner.h"
+#include "framework/crosspromo/ads/EmbeddedSquare.h"
+#include "framework/crosspromo/ads/Interstitial.h"
+#include "framework/crosspromo/ads/Rewarded.h"
 #include "framework/crosspromo/brisel/BriselConfigNode.h"
 #include "framework/crosspromo/brisel/BriselImpressionTarget.h"
 #include "framework/crosspromo/brisel/BriselPayloads.h"
 #include "framework/crosspromo/config/CrossPromoConfigNode.h"
+#include "framework/crosspromo/controllers/AdProxies.h"
 #include "framework/crosspromo/service/CrossPromoService.h"
 #include "framework/crosspromo/targets/DefaultClickTarget.h"
 #include "framework/crosspromo/targets/DefaultImpressionTarget.h"
@@ -28,6 +33,16 @@ void RegisterTargets() {
   Types::Register<DefaultClickTarget>("Halvorn.CrossPromo.DefaultClickTarget").Implements<IClickTarget>();
 }
 
+// The ad classes by the names the service's generic forms know them by.
+void RegisterAds() {
+  using Engine::Types;
+  Types::Register<EmbeddedSquare>("Halvorn.CrossPromo.EmbeddedSquare");
+  Types::Register<Banner>("Halvorn.CrossPromo.Banner");
+  Types::Register<Interstitial>("Halvorn.CrossPromo.Interstitial");
+  Types::Register<Rewarded>("Halvorn.CrossPromo.Rewarded");
+  RegisterAdProxyTypes();
+}
+
 void RegisterBackendConnector() {
   const Engine::TypeModule module{std::string(BackendConnectorModule)};
   Brisel::BriselConfigNode::RegisterTypes();
@@ -41,6 +56,7 @@ void RegisterBackendConnector() {
 void RegisterCrossPromoTypes() {
   Engine::TypeModule module("Halvorn.CrossPromo");
   RegisterTargets();
+  RegisterAds();
   CrossPromoConfigNode::RegisterTypes();
   Engine::Types::RegisterInterface<IWaterfallsSource>("Halvorn.CrossPromo.IWaterfallsSource");
   CrossPromoService::RegisterTypes();
