@@ -11,8 +11,8 @@ std::shared_ptr<BriselConfigNode> BriselConfigNode::Read() {
 }
 
 bool BriselConfigNode::UpgradeVersion() {
-  if (serviceUrl != PlainHttpDefaultServiceUrl) return false;
-  serviceUrl = DefaultServiceUrl;
+  if (serviceUrl != KnownPlainHttpServiceUrl) return false;
+  serviceUrl = KnownServiceUrl;
   return true;
 }
 

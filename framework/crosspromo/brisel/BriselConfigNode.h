@@ -1,7 +1,7 @@
 #pragma once
 // The "CrossPromo.Brisel" configuration section: the cross-promotion backend's base address, the
-// page that hosts banner creatives and which ad units are asked for. The code defaults name no
-// reachable host; the packaged configuration supplies the addresses.
+// page that hosts banner creatives and which ad units are asked for. Without a section no address
+// is set and nothing is sent anywhere: the addresses are settings of the configuration.
 
 #include <memory>
 #include <string>
@@ -16,17 +16,17 @@ namespace Halvorn::CrossPromo::Brisel {
 class BriselConfigNode : public Config::ConfigNode, public Config::IVersionedConfigNode {
  public:
   static constexpr std::string_view ConfigKey = "CrossPromo.Brisel";
-  static constexpr std::string_view DefaultServiceUrl = "https://crosspromo.halvorn.invalid/";
-  static constexpr std::string_view DefaultBannerHtmlContainer = "https://crosspromo.halvorn.invalid/banner.html";
-  // The address the default had before the backend moved to https.
-  static constexpr std::string_view PlainHttpDefaultServiceUrl = "http://crosspromo.halvorn.invalid/";
+  // The maker's backend, and the address older configurations name it by, before it moved to
+  // https.
+  static constexpr std::string_view KnownServiceUrl = "https://crosspromo.halvorn.invalid/";
+  static constexpr std::string_view KnownPlainHttpServiceUrl = "http://crosspromo.halvorn.invalid/";
 
   // The node of the started framework's section; a node of the code defaults without one.
   static std::shared_ptr<BriselConfigNode> Read();
   static void RegisterTypes();
 
   std::string Key() const override { return std::string(ConfigKey); }
-  // Replaces the plain-http form of the default address by the default; true when it did.
+  // Replaces the plain-http address of the known backend by its https one; true when it did.
   bool UpgradeVersion() override;
   // Runs UpgradeVersion on every section read from the configuration.
   void OnDeserialization(const void*) override { UpgradeVersion(); }
@@ -35,8 +35,8 @@ class BriselConfigNode : public Config::ConfigNode, public Config::IVersionedCon
   // dropped); empty when serviceUrl is no absolute http or https address.
   std::string Endpoint(std::string_view path) const;
 
-  std::string serviceUrl{DefaultServiceUrl};
-  std::string bannerHtmlContainer{DefaultBannerHtmlContainer};
+  std::string serviceUrl;
+  std::string bannerHtmlContainer;
   bool queryForBanners = true;
   bool queryForEmbeddedSquare = true;
   bool queryForInterstitials = true;

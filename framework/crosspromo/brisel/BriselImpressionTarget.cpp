@@ -91,6 +91,15 @@ Task<bool> BriselImpressionTarget::ExecuteImpression(AdUnit adUnit, DisplayedAdI
     if (consent->GetConsentStatus(ConsentType::AdvertisingIdentifier) == ConsentStatus::Granted)
       payload.idfa = KeptIdentifier();
   }
+  const std::string address = BriselConfigNode::Read()->Endpoint("api/event");
+  if (address.empty()) {
+    if (!warnedOfNoAddress_)
+      Log::Warning(
+          "[brisel] The backend address (serviceUrl of the CrossPromo.Brisel section) is not set to an http or https "
+          "address: display events are not sent, and impressions go on to the next target.");
+    warnedOfNoAddress_ = true;
+    co_return false;
+  }
   payload.appId = appId_;
   payload.adUnitType = std::string(AdUnitName(adUnit));
   payload.promotedAppName = adInfo.promotedAppName;
@@ -98,19 +107,12 @@ Task<bool> BriselImpressionTarget::ExecuteImpression(AdUnit adUnit, DisplayedAdI
   payload.promotedAppType = adInfo.promotedMediaType;
   payload.clickTrackingUrl = adInfo.clickTrackingUrl;
   payload.assetUrl = adInfo.creationId;
-  co_await SendRequest(std::move(payload));
+  co_await SendRequest(address, std::move(payload));
   co_return adInfo.impressionTrackingUrl.empty();
 }
 
-Task<> BriselImpressionTarget::SendRequest(EventPayload payload) {
+Task<> BriselImpressionTarget::SendRequest(std::string address, EventPayload payload) {
   try {
-    const auto node = BriselConfigNode::Read();
-    const std::string address = node->Endpoint("api/event");
-    if (address.empty()) {
-      Log::Error(
-          "[brisel] Impression event not sent: the backend address (serviceUrl) is not an http or https address.");
-      co_return;
-    }
     const auto body = std::make_shared<const Serialization::Json::JsonHttpContent>(payload);
     std::weak_ptr<Web::WebRequest> running;
     const RequestOutcome answer = co_await PostToBackend(address, body, running);

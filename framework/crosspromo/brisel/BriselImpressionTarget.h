@@ -7,7 +7,8 @@
 // other target reports it either. The advertising identifier goes out only while that consent is
 // Granted and the platform allows tracking; otherwise, and without a consent service, the zero
 // identifier does. An ad that carries its own impression address is passed on after the event,
-// so that the default target also calls that address.
+// so that the default target also calls that address, and so is every impression while no backend
+// address is configured (with one warning).
 
 #include <memory>
 #include <mutex>
@@ -36,7 +37,7 @@ class BriselImpressionTarget final : public IImpressionTarget {
   // Asks the platform again; its answer replaces the kept identifier.
   void RequestIdentifier();
   std::string KeptIdentifier() const;
-  static Task<> SendRequest(EventPayload payload);
+  static Task<> SendRequest(std::string address, EventPayload payload);
 
   // Shared with the platform's answers, which may come after the target has stopped.
   struct Identifier {
@@ -47,6 +48,7 @@ class BriselImpressionTarget final : public IImpressionTarget {
   // The latest request to the platform, held so that its answer is taken.
   Task<AdvertisingIdentifierAnswer> pendingAnswer_;
   std::string appId_;
+  bool warnedOfNoAddress_ = false;
   Engine::ScopedConnection consentChanged_;
 };
 

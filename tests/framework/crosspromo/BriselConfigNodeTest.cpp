@@ -5,6 +5,8 @@
 #include "framework/core/json/Json.h"
 #include "framework/crosspromo/brisel/BriselConfigNode.h"
 #include "tests/framework/crosspromo/RegisteredTypesTest.h"
+#include "tests/support/ConfigFromJson.h"
+#include "tests/support/PackagedConfig.h"
 
 namespace Halvorn::CrossPromo::Brisel {
 namespace {
@@ -25,8 +27,17 @@ TEST_F(BriselConfigNodeTest, ReadsItsSectionOverTheDefaults) {
   EXPECT_EQ(node->serviceUrl, "https://backend.example/");
   EXPECT_FALSE(node->queryForBanners);
   EXPECT_TRUE(node->queryForEmbeddedSquare);
-  EXPECT_EQ(node->bannerHtmlContainer, BriselConfigNode::DefaultBannerHtmlContainer);
+  EXPECT_EQ(node->bannerHtmlContainer, "");
   EXPECT_EQ(node->Key(), "CrossPromo.Brisel");
+}
+
+TEST_F(BriselConfigNodeTest, ThePackagedSectionNamesNoBackend) {
+  const auto config = Testing::ConfigFromJson(Testing::PackagedConfig());
+  const auto node = config->GetDeserializedPropertyTree<BriselConfigNode>(BriselConfigNode::ConfigKey);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->serviceUrl, "");
+  EXPECT_EQ(node->Endpoint("api/queue"), "");
+  EXPECT_TRUE(node->queryForBanners);
 }
 
 struct UpgradeCase {
@@ -38,7 +49,7 @@ struct UpgradeCase {
 
 class BriselUpgradeTest : public BriselConfigNodeTest, public ::testing::WithParamInterface<UpgradeCase> {};
 
-TEST_P(BriselUpgradeTest, MovesOnlyThePlainHttpDefaultToHttps) {
+TEST_P(BriselUpgradeTest, MovesOnlyTheKnownPlainHttpAddressToHttps) {
   BriselConfigNode node;
   node.serviceUrl = GetParam().serviceUrl;
   EXPECT_EQ(node.UpgradeVersion(), GetParam().upgraded);
@@ -47,19 +58,19 @@ TEST_P(BriselUpgradeTest, MovesOnlyThePlainHttpDefaultToHttps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BriselUpgradeTest,
-    ::testing::Values(UpgradeCase{"PlainHttpDefault", std::string(BriselConfigNode::PlainHttpDefaultServiceUrl), true,
-                                  std::string(BriselConfigNode::DefaultServiceUrl)},
-                      UpgradeCase{"HttpsDefault", std::string(BriselConfigNode::DefaultServiceUrl), false,
-                                  std::string(BriselConfigNode::DefaultServiceUrl)},
+    ::testing::Values(UpgradeCase{"PlainHttpKnown", std::string(BriselConfigNode::KnownPlainHttpServiceUrl), true,
+                                  std::string(BriselConfigNode::KnownServiceUrl)},
+                      UpgradeCase{"HttpsKnown", std::string(BriselConfigNode::KnownServiceUrl), false,
+                                  std::string(BriselConfigNode::KnownServiceUrl)},
                       UpgradeCase{"OtherPlainHttp", "http://backend.example/", false, "http://backend.example/"},
                       UpgradeCase{"Empty", "", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BriselConfigNodeTest, ASectionWithThePlainHttpDefaultIsReadUpgraded) {
+TEST_F(BriselConfigNodeTest, ASectionWithTheKnownPlainHttpAddressIsReadUpgraded) {
   const auto node =
-      Read(std::string(R"({"serviceUrl":")") + std::string(BriselConfigNode::PlainHttpDefaultServiceUrl) + "\"}");
+      Read(std::string(R"({"serviceUrl":")") + std::string(BriselConfigNode::KnownPlainHttpServiceUrl) + "\"}");
   ASSERT_TRUE(node);
-  EXPECT_EQ(node->serviceUrl, BriselConfigNode::DefaultServiceUrl);
+  EXPECT_EQ(node->serviceUrl, BriselConfigNode::KnownServiceUrl);
 }
 
 struct EndpointCase {

@@ -135,6 +135,15 @@ TEST_F(ImpressionTest, AnAdWithItsOwnImpressionAddressIsPassedOnAfterTheEvent) {
   EXPECT_EQ(backend_.EventBodies().size(), 1u);
 }
 
+TEST_F(ImpressionTest, WithoutABackendAddressImpressionsGoOnWithOneWarning) {
+  SetSection("CrossPromo.Brisel", "");
+  StartTarget();
+  EXPECT_FALSE(Report(AdUnit::Banner));
+  EXPECT_FALSE(Report(AdUnit::Rewarded));
+  EXPECT_TRUE(backend_.EventBodies().empty());
+  EXPECT_EQ(Warnings().size(), 1u);
+}
+
 class NoConsentImpressionTest : public ImpressionTest {
  protected:
   NoConsentImpressionTest() : ImpressionTest(false) {}
