@@ -10,6 +10,7 @@
 #include "framework/crosspromo/brisel/BriselConfigNode.h"
 #include "framework/crosspromo/brisel/BriselImpressionTarget.h"
 #include "framework/crosspromo/brisel/BriselPayloads.h"
+#include "framework/crosspromo/brisel/BriselWaterfallSource.h"
 #include "framework/crosspromo/config/CrossPromoConfigNode.h"
 #include "framework/crosspromo/controllers/AdProxies.h"
 #include "framework/crosspromo/service/CrossPromoService.h"
@@ -49,6 +50,8 @@ void RegisterBackendConnector() {
   Brisel::RegisterPayloadTypes();
   Engine::Types::Register<Brisel::BriselImpressionTarget>("Halvorn.CrossPromo.Brisel.BriselImpressionTarget")
       .Implements<IImpressionTarget>();
+  Engine::Types::Register<Brisel::BriselWaterfallSource>("Halvorn.CrossPromo.Brisel.BriselWaterfallSource")
+      .Implements<IWaterfallsSource>();
 }
 
 }  // namespace

@@ -107,8 +107,14 @@ class BriselTest : public ServiceTest {
       if (logged == message) return true;
     return false;
   }
-  std::vector<std::string> Warnings() const { return log_.Messages(FilteredLogger::Severity::Warning); }
-  std::vector<std::string> Errors() const { return log_.Messages(FilteredLogger::Severity::Error); }
+  // The connector's own lines ("[brisel] ..."); the framework around it logs its own.
+  std::vector<std::string> Warnings() const { return ConnectorLines(FilteredLogger::Severity::Warning); }
+  std::vector<std::string> Errors() const { return ConnectorLines(FilteredLogger::Severity::Error); }
+  std::vector<std::string> ConnectorLines(FilteredLogger::Severity severity) const {
+    std::vector<std::string> lines = log_.Messages(severity);
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("[brisel]"); });
+    return lines;
+  }
 
   LogCapture log_;
   BriselBackend backend_;
