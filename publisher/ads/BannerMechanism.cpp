@@ -60,7 +60,7 @@ void BannerMechanism::ShowBanner() {
   if (interval_ >= 1 && count_ % interval_ == 0) {
     briselOnScreen_ = true;
     if (!currentlyDisplayedCrossPromoBanner_ && crossPromo_)
-      currentlyDisplayedCrossPromoBanner_ = crossPromo_->GetAd(CrossPromoAdUnit::Banner);
+      currentlyDisplayedCrossPromoBanner_ = crossPromo_->GetAd(AdUnit::Banner);
     if (const std::shared_ptr<ICrossPromoAd> banner = currentlyDisplayedCrossPromoBanner_) {
       bannerShownRelay_ = banner->Shown.Connect([this] { BannerShown.Raise(); });
       banner->Show();

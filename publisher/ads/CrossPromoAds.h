@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "framework/crosspromo/ads/AdUnit.h"
 
 namespace Tarnwick::HyperCasual {
 
-// The cross-promotion formats, with the service's values.
-enum class CrossPromoAdUnit { EmbeddedSquare = 0, Banner = 1, Interstitial = 2, Rewarded = 3 };
+using Halvorn::CrossPromo::AdUnit;
 
 // One cross-promotion ad, used for one show (a banner may be shown again after a hide).
 class ICrossPromoAd : public Engine::EventSource<ICrossPromoAd> {
@@ -38,10 +38,10 @@ class ICrossPromoAds {
  public:
   virtual ~ICrossPromoAds() = default;
   // An ad of the format is ready for its default placement.
-  virtual bool IsAdAvailable(CrossPromoAdUnit unit) = 0;
+  virtual bool IsAdAvailable(AdUnit unit) = 0;
   // A new ad for the next ready one of the format's default placement; null when the service is
   // missing or nothing is ready.
-  virtual std::shared_ptr<ICrossPromoAd> GetAd(CrossPromoAdUnit unit) = 0;
+  virtual std::shared_ptr<ICrossPromoAd> GetAd(AdUnit unit) = 0;
 };
 
 }  // namespace Tarnwick::HyperCasual

@@ -7,7 +7,7 @@
 
 namespace Tarnwick::HyperCasual {
 
-FullscreenAdMechanism::FullscreenAdMechanism(std::string remoteKey, CrossPromoAdUnit unit)
+FullscreenAdMechanism::FullscreenAdMechanism(std::string remoteKey, AdUnit unit)
     : remoteKey_(std::move(remoteKey)), unit_(unit), frameCalls_(remoteKey_) {}
 
 void FullscreenAdMechanism::Initialize() {

@@ -50,7 +50,7 @@ class FullscreenAdMechanism : public Engine::Component {
   const std::string& LastPlacement() const { return lastPlacement_; }
 
  protected:
-  FullscreenAdMechanism(std::string remoteKey, CrossPromoAdUnit unit);
+  FullscreenAdMechanism(std::string remoteKey, AdUnit unit);
 
   // The show steps: cross-promotion turn, provider, cross-promotion fallback, a miss one frame
   // later.
@@ -82,7 +82,7 @@ class FullscreenAdMechanism : public Engine::Component {
   void OnAdEnded(bool failed);
 
   std::string remoteKey_;
-  CrossPromoAdUnit unit_;
+  AdUnit unit_;
   int normalAdsCounter_ = 0;
   int interval_ = -1;
   std::shared_ptr<ICrossPromoAd> crossPromoAd_;

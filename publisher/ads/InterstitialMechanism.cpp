@@ -2,7 +2,7 @@
 
 namespace Tarnwick::HyperCasual {
 
-InterstitialMechanism::InterstitialMechanism() : FullscreenAdMechanism(IntervalKey, CrossPromoAdUnit::Interstitial) {}
+InterstitialMechanism::InterstitialMechanism() : FullscreenAdMechanism(IntervalKey, AdUnit::Interstitial) {}
 
 bool InterstitialMechanism::IsInterstitialReady(const std::string& placement) {
   if (IAdsProvider* provider = AdsProvider(); provider && provider->IsInterstitialReady(placement)) return true;

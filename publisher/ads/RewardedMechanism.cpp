@@ -2,7 +2,7 @@
 
 namespace Tarnwick::HyperCasual {
 
-RewardedMechanism::RewardedMechanism() : FullscreenAdMechanism(IntervalKey, CrossPromoAdUnit::Rewarded) {}
+RewardedMechanism::RewardedMechanism() : FullscreenAdMechanism(IntervalKey, AdUnit::Rewarded) {}
 
 bool RewardedMechanism::IsRewardedReady(const std::string& placement) {
   if (IAdsProvider* provider = AdsProvider()) return provider->IsVideoAvailable(placement);

@@ -14,7 +14,7 @@ namespace Tarnwick::HyperCasual::Testing {
 
 class ScriptedCrossPromoAd final : public ICrossPromoAd {
  public:
-  explicit ScriptedCrossPromoAd(CrossPromoAdUnit unit) : unit_(unit) {}
+  explicit ScriptedCrossPromoAd(AdUnit unit) : unit_(unit) {}
 
   // As the native side reports them.
   void ReportShown() { Raise(Shown); }
@@ -38,10 +38,10 @@ class ScriptedCrossPromoAd final : public ICrossPromoAd {
     calls_.push_back("Destroy");
     destroyed_ = true;
   }
-  bool IsRewarded() const override { return unit_ == CrossPromoAdUnit::Rewarded; }
+  bool IsRewarded() const override { return unit_ == AdUnit::Rewarded; }
   bool GrantReward() const override { return grantReward_; }
 
-  CrossPromoAdUnit Unit() const { return unit_; }
+  AdUnit Unit() const { return unit_; }
   const std::vector<std::string>& Calls() const { return calls_; }
   int Shows() const {
     int shows = 0;
@@ -53,7 +53,7 @@ class ScriptedCrossPromoAd final : public ICrossPromoAd {
   bool ShownAfterDestroy() const { return shownAfterDestroy_; }
 
  private:
-  CrossPromoAdUnit unit_;
+  AdUnit unit_;
   bool grantReward_ = false;
   bool destroyed_ = false;
   bool shownAfterDestroy_ = false;
@@ -62,10 +62,10 @@ class ScriptedCrossPromoAd final : public ICrossPromoAd {
 
 class ScriptedCrossPromoAds final : public ICrossPromoAds {
  public:
-  void SetAvailable(CrossPromoAdUnit unit, bool available) { available_[unit] = available; }
+  void SetAvailable(AdUnit unit, bool available) { available_[unit] = available; }
 
-  bool IsAdAvailable(CrossPromoAdUnit unit) override { return Available(unit); }
-  std::shared_ptr<ICrossPromoAd> GetAd(CrossPromoAdUnit unit) override {
+  bool IsAdAvailable(AdUnit unit) override { return Available(unit); }
+  std::shared_ptr<ICrossPromoAd> GetAd(AdUnit unit) override {
     ++requests_[unit];
     if (!Available(unit)) return nullptr;
     ads_.push_back(std::make_shared<ScriptedCrossPromoAd>(unit));
@@ -75,7 +75,7 @@ class ScriptedCrossPromoAds final : public ICrossPromoAds {
   // Every ad handed out, in order.
   const std::vector<std::shared_ptr<ScriptedCrossPromoAd>>& Ads() const { return ads_; }
   std::shared_ptr<ScriptedCrossPromoAd> Last() const { return ads_.empty() ? nullptr : ads_.back(); }
-  int Requests(CrossPromoAdUnit unit) const {
+  int Requests(AdUnit unit) const {
     const auto it = requests_.find(unit);
     return it == requests_.end() ? 0 : it->second;
   }
@@ -86,13 +86,13 @@ class ScriptedCrossPromoAds final : public ICrossPromoAds {
   }
 
  private:
-  bool Available(CrossPromoAdUnit unit) const {
+  bool Available(AdUnit unit) const {
     const auto it = available_.find(unit);
     return it != available_.end() && it->second;
   }
 
-  std::map<CrossPromoAdUnit, bool> available_;
-  std::map<CrossPromoAdUnit, int> requests_;
+  std::map<AdUnit, bool> available_;
+  std::map<AdUnit, int> requests_;
   std::vector<std::shared_ptr<ScriptedCrossPromoAd>> ads_;
 };
 

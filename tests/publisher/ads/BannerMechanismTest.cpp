@@ -23,7 +23,7 @@ class BannerMechanismTest : public AdsTest {
   BannerMechanismTest() {
     banner_.SetCrossPromoAds(crossPromo_);
     banner_.SetAdsProvider(&provider_);
-    crossPromo_->SetAvailable(CrossPromoAdUnit::Banner, true);
+    crossPromo_->SetAvailable(AdUnit::Banner, true);
     RunFrames(1);
   }
 
@@ -139,7 +139,7 @@ TEST_F(BannerMechanismTest, ACrossPromotionBannerRelaysItsShownReportWhileUp) {
 }
 
 TEST_F(BannerMechanismTest, ACrossPromotionTurnWithoutABannerLeavesTheSlotEmpty) {
-  crossPromo_->SetAvailable(CrossPromoAdUnit::Banner, false);
+  crossPromo_->SetAvailable(AdUnit::Banner, false);
   Remote(R"({"BriselBannerInterval": "2", "BannerRefreshTime": "1"})");
   const std::size_t hides = ProviderHides();
   banner_.ShowBanner();

@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 
 class InterstitialMechanismTest : public MechanismTest {
  protected:
-  int CrossPromoRequests() const { return crossPromo_->Requests(CrossPromoAdUnit::Interstitial); }
+  int CrossPromoRequests() const { return crossPromo_->Requests(AdUnit::Interstitial); }
   // Shows through cross-promotion alone and returns the ad shown.
   std::shared_ptr<ScriptedCrossPromoAd> ShowCrossPromo(const std::string& placement) {
     interstitial_.ShowInterstitial(placement);

@@ -46,8 +46,8 @@ class MechanismTest : public AdsTest {
     rewarded_.SetAdsProvider(&provider_);
   }
   void SetCrossPromoAvailable(bool available) {
-    crossPromo_->SetAvailable(CrossPromoAdUnit::Interstitial, available);
-    crossPromo_->SetAvailable(CrossPromoAdUnit::Rewarded, available);
+    crossPromo_->SetAvailable(AdUnit::Interstitial, available);
+    crossPromo_->SetAvailable(AdUnit::Rewarded, available);
   }
 
   std::shared_ptr<ScriptedCrossPromoAds> crossPromo_ = std::make_shared<ScriptedCrossPromoAds>();

@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 class RewardedMechanismTest : public MechanismTest {
  protected:
-  int CrossPromoRequests() const { return crossPromo_->Requests(CrossPromoAdUnit::Rewarded); }
+  int CrossPromoRequests() const { return crossPromo_->Requests(AdUnit::Rewarded); }
   static std::string At(std::int64_t frame) { return " @" + std::to_string(frame); }
 };
 
