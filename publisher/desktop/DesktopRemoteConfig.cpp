@@ -89,7 +89,8 @@ void DesktopRemoteConfig::Register() {
       const std::int64_t* index = a.empty() ? nullptr : a[0].If<std::int64_t>();
       if (!index || *index < 0 || static_cast<std::size_t>(*index) >= values.size()) return {};
       auto item = std::make_shared<Engine::NativeObject>("RemoteConfigItem");
-      const auto& [key, value] = values[static_cast<std::size_t>(*index)];
+      const std::string key = values[static_cast<std::size_t>(*index)].first;
+      const std::string value = values[static_cast<std::size_t>(*index)].second;
       item->SetMethod("key", [key](const Engine::NativeArguments&) { return Engine::NativeResult(key); });
       item->SetMethod("value", [value](const Engine::NativeArguments&) { return Engine::NativeResult(value); });
       return Engine::NativeResult(item);
