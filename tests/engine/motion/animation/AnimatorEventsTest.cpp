@@ -64,6 +64,30 @@ TEST_F(AnimatorEvents, TheBuyStatesStartAndEndEventsReachTheReceiverInOrder) {
   EXPECT_EQ(heard, (std::vector<std::string>{"start Buy", "end Buy"}));
 }
 
+// The step that passes the clip's end may also leave its state, at once or as a cross-fade out of
+// it ends: the events of the part it played still run.
+TEST_F(AnimatorEvents, AStateLeftInAStepStillRunsTheEventsItPassed) {
+  struct Exit {
+    const char* name;
+    float exitTime, fade;
+    std::vector<float> steps;  // after the first half second of "Buy"
+  };
+  for (const Exit& exit : {Exit{"AtOnce", 1, 0, {0.6f}}, Exit{"AsAFadeEnds", 0.7f, 0.3f, {0.25f, 0.3f}}}) {
+    heard.clear();
+    Engine::GameObject& slot = Engine::GameObject::Create(exit.name);
+    slot.AddComponent<Receiver>();
+    auto leaving = std::make_shared<AnimatorController>(*controller);
+    leaving->transitions = {AtEnd("Buy", "Idle", exit.exitTime)};
+    leaving->transitions[0].duration = exit.fade;
+    Engine::Animator& animator = AddAnimator(slot, leaving);
+    animator.Play("Buy");
+    animator.Advance(0.5f);
+    for (float step : exit.steps) animator.Advance(step);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle") << exit.name;
+    EXPECT_EQ(heard, (std::vector<std::string>{"start Buy", "end Buy"})) << exit.name;
+  }
+}
+
 TEST_F(AnimatorEvents, RestartingAStateRaisesItsStartAgain) {
   Engine::Animator& animator = AddAnimator(object, controller);
   animator.Play("Buy");
