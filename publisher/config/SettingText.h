@@ -1,6 +1,6 @@
 #pragma once
-// How the publisher layer reads its text settings: a switch is on for one exact word, or for that
-// word in any letter case where a reader says so.
+// Text comparison for the publisher layer's settings. The switches and their rules are in
+// Switches.h.
 
 #include <string_view>
 

@@ -5,8 +5,7 @@
 
 #include "engine/device/Device.h"
 #include "framework/core/logging/Log.h"
-#include "publisher/config/SettingText.h"
-#include "publisher/devid/DEVID.h"
+#include "publisher/config/Switches.h"
 #include "publisher/native/DeviceUtilitiesNative.h"
 
 namespace Tarnwick::HyperCasual {
@@ -34,7 +33,7 @@ bool AndroidUtils::IsHmsOnly() {
     Halvorn::Log::Error(
         "The native device utilities could not tell whether the device has only Huawei's services; "
         "taken as not");
-  const bool forced = EqualsIgnoringCase(DEVID::GetLocalParameter("FORCE_HMS"), "true");
+  const bool forced = SwitchIsOn(Switches::ForceHms);
   hmsOnly = answer.value_or(false) || forced;
   return *hmsOnly;
 }
