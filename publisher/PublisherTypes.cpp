@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/services/AsyncCoreService.h"
 #include "publisher/ads/huawei/HuaweiAdsComponent.h"
+#include "publisher/ads/huawei/HuaweiAdsService.h"
 #include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/analytics/FirebaseManager.h"
 #include "publisher/device/DeviceRegionMechanism.h"
@@ -63,6 +64,7 @@ void RegisterPublisherTypes() {
   Types::Register<DeviceRegionMechanism>("Tarnwick.HyperCasual.DeviceRegionMechanism").Base<Engine::Component>();
   AdImpressionTracker::RegisterTypes();
   HuaweiAdsComponent::RegisterTypes();
+  HuaweiAdsService::RegisterTypes();
   MoPubProvider::RegisterTypes();
 }
 

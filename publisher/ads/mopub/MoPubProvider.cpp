@@ -5,25 +5,13 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/ads/ProviderWaits.h"
 #include "publisher/ads/VideoCounters.h"
 #include "publisher/ads/mopub/MoPubConfigurator.h"
 #include "publisher/analytics/FirebaseBinding.h"
 #include "publisher/native/AudienceNetworkNative.h"
 
 namespace Tarnwick::HyperCasual {
-namespace {
-
-Engine::Routine AfterFrame(std::function<void()> call) {
-  co_yield nullptr;
-  call();
-}
-
-Engine::Routine AfterSecondsRealtime(float seconds, std::function<void()> call) {
-  co_yield Engine::WaitForSecondsRealtime{seconds};
-  call();
-}
-
-}  // namespace
 
 void MoPubProvider::Initialize(const std::vector<std::string>& ids, bool autoInterstitialCaching) {
   Halvorn::Log::Info("START Init MoPub");
@@ -275,10 +263,10 @@ void MoPubProvider::HideBanner() {
 
 // Waits
 
-void MoPubProvider::NextFrame(std::function<void()> call) { StartRoutine(AfterFrame(std::move(call))); }
+void MoPubProvider::NextFrame(std::function<void()> call) { StartRoutine(ProviderWaits::AfterFrame(std::move(call))); }
 
 void MoPubProvider::AfterRealtime(float seconds, std::function<void()> call) {
-  StartRoutine(AfterSecondsRealtime(seconds, std::move(call)));
+  StartRoutine(ProviderWaits::AfterSecondsRealtime(seconds, std::move(call)));
 }
 
 void MoPubProvider::Retry(int MoPubProvider::*failCount, float maxSeconds, std::function<void()> load) {
