@@ -288,10 +288,26 @@ TEST_P(HuaweiMissingId, IsReportedAndItsKindNeverLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, HuaweiMissingId, ::testing::ValuesIn(kMissingIds), Halvorn::Testing::NameOfCase{});
 
-TEST_F(HuaweiAdsServiceTest, WithoutTheNativeClassEveryShowFailsAFrameLater) {
-  Engine::NativeClasses::Unregister(Bridge::HuaweiAdsNative::ClassName);
+struct NoNativeCase {
+  const char* name;
+  std::function<void(ScriptedHuaweiAds&)> breakIt;
+  const char* logged;
+};
+std::string CaseName(const NoNativeCase& c) { return c.name; }
+void PrintTo(const NoNativeCase& c, std::ostream* os) { *os << c.name; }
+
+const NoNativeCase kNoNative[] = {
+    {"NoClass", [](ScriptedHuaweiAds&) { Engine::NativeClasses::Unregister(Bridge::HuaweiAdsNative::ClassName); },
+     "is missing"},
+    {"NoCallbackObject", [](ScriptedHuaweiAds& huawei) { huawei.callbackObject.clear(); }, "names no object"},
+};
+
+class HuaweiWithoutNative : public HuaweiAdsServiceTest, public ::testing::WithParamInterface<NoNativeCase> {};
+
+TEST_P(HuaweiWithoutNative, EveryShowFailsAFrameLater) {
+  GetParam().breakIt(huawei_);
   Start();
-  EXPECT_TRUE(Logged(Bridge::HuaweiAdsNative::ClassName));
+  EXPECT_TRUE(Logged(GetParam().logged));
   EXPECT_FALSE(service_.IsInterstitialReady("main"));
   EXPECT_FALSE(service_.IsVideoAvailable("main"));
   const auto frame = Frame();
@@ -302,7 +318,10 @@ TEST_F(HuaweiAdsServiceTest, WithoutTheNativeClassEveryShowFailsAFrameLater) {
   EXPECT_TRUE(Seen().empty());
   RunFrames(2);
   EXPECT_EQ(Seen(), (std::vector<std::string>{Stamped("ad fail", frame + 1), Stamped("video fail ", frame + 1)}));
+  EXPECT_TRUE(huawei_.InstanceCalls().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Breaks, HuaweiWithoutNative, ::testing::ValuesIn(kNoNative), Halvorn::Testing::NameOfCase{});
 
 TEST_F(HuaweiAdsServiceTest, ABannerHiddenWhileItLoadsStaysHiddenUntilWanted) {
   Start();
