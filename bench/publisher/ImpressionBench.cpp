@@ -6,7 +6,7 @@
 //   AdImpressionTracker::TrackImpression; the queue is set back to its 999 records between runs.
 // - Load: the stored 1,000-record queue read back into records. Ours goes through
 //   AdImpressionTracker::Initialize.
-// The program prints each pair's time ratio (ours / nlohmann) after the table.
+// The program prints each pair's time ratios (ours / nlohmann) after the table.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -176,29 +176,37 @@ void BM_ImpressionLoad1000_nlohmann(benchmark::State& state) {
   }
 }
 
-// Prints the table as usual and keeps each benchmark's time for the ratios.
+// Prints the table as usual and keeps each benchmark's times (the median of repetitions when
+// there are some) for the ratios, in real time (the store's write waits for the disk) and in CPU
+// time (steadier on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration || median)
+        times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
   }
   void PrintRatios(std::ostream& out) const {
-    for (const auto& [name, time] : times_) {
-      const std::string suffix = "_ours";
+    const std::string suffix = "_ours";
+    for (const auto& [name, ours] : times_) {
       if (!name.ends_with(suffix)) continue;
       const std::string base = name.substr(0, name.size() - suffix.size());
       const auto reference = times_.find(base + "_nlohmann");
-      if (reference == times_.end() || reference->second <= 0) continue;
-      out << base << ": ours / nlohmann = " << time / reference->second << '\n';
+      if (reference == times_.end() || reference->second.real <= 0 || reference->second.cpu <= 0) continue;
+      out << base << ": ours / nlohmann = " << ours.real / reference->second.real << " real, "
+          << ours.cpu / reference->second.cpu << " CPU\n";
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    double real;
+    double cpu;
+  };
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace

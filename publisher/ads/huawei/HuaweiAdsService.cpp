@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
 #include "publisher/ads/ProviderWaits.h"
-#include "publisher/config/SettingText.h"
+#include "publisher/config/Switches.h"
 #include "publisher/devid/DEVID.h"
 
 namespace Tarnwick::HyperCasual {
@@ -25,7 +25,7 @@ void HuaweiAdsService::Initialize(const std::vector<std::string>&, bool autoInte
   if (!Attach()) return;
   ReadUnitIds();
   native_->Initialize(interstitial_.unitId, video_.unitId, bannerId_);
-  native_->SetTestMode(EqualsIgnoringCase(DEVID::GetLocalParameter(TestModeKey), "true"));
+  native_->SetTestMode(SwitchIsOn(Switches::HuaweiAdsTestMode));
   native_->SetConsent(hasConsent_);
   if (shouldAutoloadInterstitials_) StartLoading(interstitial_);
   StartLoading(video_);

@@ -30,7 +30,6 @@ class HuaweiAdsService final : public Engine::Component, public IAdsProvider {
   static constexpr const char* InterstitialIdKey = "HUAWEI_ADS_INTERSTITIAL_ID";
   static constexpr const char* VideoIdKey = "HUAWEI_ADS_VIDEO_ID";
   static constexpr const char* BannerIdKey = "HUAWEI_ADS_BANNER_ID";
-  static constexpr const char* TestModeKey = "HUAWEI_ADS_TEST_MODE";
   static constexpr float FirstLoadDelaySeconds = 0.5f;
 
   void Initialize(const std::vector<std::string>& ids, bool autoInterstitialCaching) override;

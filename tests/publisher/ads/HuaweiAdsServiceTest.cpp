@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "publisher/ads/huawei/HuaweiAdsService.h"
+#include "publisher/config/Switches.h"
 #include "publisher/devid/DEVID.h"
 #include "tests/publisher/ads/AdsFixture.h"
 #include "tests/support/CaseNames.h"
@@ -30,7 +31,7 @@ PropertyListValues Configuration() {
   return {{HuaweiAdsService::InterstitialIdKey, "int-1"},
           {HuaweiAdsService::VideoIdKey, "vid-1"},
           {HuaweiAdsService::BannerIdKey, "ban-1"},
-          {HuaweiAdsService::TestModeKey, "false"}};
+          {std::string(Switches::HuaweiAdsTestMode.key), "false"}};
 }
 
 class HuaweiAdsServiceTest : public Testing::AdsTest {
@@ -236,7 +237,7 @@ class HuaweiTestMode : public HuaweiAdsServiceTest, public ::testing::WithParamI
 
 TEST_P(HuaweiTestMode, IsOnForTrueInAnyCase) {
   PropertyListValues configuration = Configuration();
-  configuration[HuaweiAdsService::TestModeKey] = GetParam().text;
+  configuration[std::string(Switches::HuaweiAdsTestMode.key)] = GetParam().text;
   DEVID::SetConfiguration(configuration);
   Start();
   ASSERT_EQ(huawei_.CallsOf("setTestMode").size(), 1u);
