@@ -6,6 +6,7 @@
 #include "publisher/ads/huawei/HuaweiAdsService.h"
 #include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/analytics/FirebaseManager.h"
+#include "publisher/attribution/AppsFlyerProvider.h"
 #include "publisher/device/DeviceRegionMechanism.h"
 #include "publisher/device/WhitelistMechanism.h"
 #include "publisher/firebase/AndroidFirebaseCrashlyticsService.h"
@@ -59,6 +60,7 @@ void RegisterPublisherTypes() {
   Engine::TypeModule module("Tarnwick.HyperCasual");
   RegisterServices();
   FirebaseManager::RegisterTypes();
+  AppsFlyerProvider::RegisterTypes();
   FirebaseRemoteConfig::RegisterTypes();
   Types::Register<WhitelistMechanism>("Tarnwick.HyperCasual.WhitelistMechanism").Base<Engine::Component>();
   Types::Register<DeviceRegionMechanism>("Tarnwick.HyperCasual.DeviceRegionMechanism").Base<Engine::Component>();

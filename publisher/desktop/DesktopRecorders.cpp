@@ -146,7 +146,8 @@ void DesktopAttribution::Register() {
     file_.Append(JsonObjectText().Text("call", "updateServerUninstallToken").Text("token", Masked(TextAt(a, 0))));
     return Engine::NativeResult();
   });
-  for (const char* method : {"setAdditionalData", "attributeAndOpenStore", "updateConversionValue"})
+  for (const char* method :
+       {"startAdRevenueReporting", "setAdditionalData", "attributeAndOpenStore", "updateConversionValue"})
     nativeClass->SetMethod(method, Recorded(file_, method));
   nativeClass->SetMethod("startSDK", [this](const Engine::NativeArguments& a) {
     Recorded(file_, "startSDK")(a);

@@ -19,6 +19,7 @@
 #include "framework/core/web/JsonHttpContent.h"
 #include "framework/core/web/WebRequest.h"
 #include "publisher/analytics/FirebaseBinding.h"
+#include "publisher/attribution/ConversionReporter.h"
 #include "publisher/devid/DEVID.h"
 #include "publisher/native/AttributionNative.h"
 
@@ -186,7 +187,8 @@ void AdImpressionTracker::AddRevenue(std::optional<double> revenue) {
       Log::Warning("AdImpressionTracker :: TrackImpression :: the revenue " + Halvorn::FormatNumber(*revenue) +
                    " is ignored");
   }
-  LifetimeRevenueChanged.Raise(static_cast<float>(lifetimeRevenue_));
+  if (ConversionReporter* reporter = ConversionReporter::Instance())
+    reporter->UpdateConversionValue(static_cast<float>(lifetimeRevenue_));
   while (actualFloor_ < RevenueFloors.size() && lifetimeRevenue_ > RevenueFloors[actualFloor_]) {
     FirebaseBinding::LogEventOnce(FloorEventName(RevenueFloors[actualFloor_]));
     ++actualFloor_;

@@ -14,8 +14,8 @@
 // does not read is kept aside ("MP_IMP_LIST_unreadable") and the queue starts empty.
 //
 // The lifetime revenue ("HC_LIFETIME_REVENUE", invariant notation) grows by each impression's
-// revenue (a missing, negative or non-finite one adds nothing), is announced through
-// LifetimeRevenueChanged, and sends the one-time events "ad_revenue_over_0_1" ... "ad_revenue_over_2"
+// revenue (a missing, negative or non-finite one adds nothing), is handed to the conversion
+// reporter when one exists, and sends the one-time events "ad_revenue_over_0_1" ... "ad_revenue_over_2"
 // as it passes the floors. Main thread.
 
 #include <array>
@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "framework/core/json/PropertyTree.h"
@@ -61,10 +60,6 @@ class AdImpressionTracker final : public Engine::Component {
   double LifetimeRevenue() const { return lifetimeRevenue_; }
   std::size_t QueuedCount() const { return impressionList_.size(); }
   bool IsSending() const { return impressionSending_; }
-
-  // Raised with the new lifetime revenue after every tracked impression; the conversion
-  // reporter listens.
-  static inline Engine::Event<AdImpressionTracker, float> LifetimeRevenueChanged;
 
   static void RegisterTypes();
 

@@ -17,6 +17,7 @@ void AttributionNative::InitSdk(const std::string& devKey, const std::string& ap
 }
 void AttributionNative::SetCustomerUserId(const std::string& identifier) { Call("setCustomerUserId", {identifier}); }
 void AttributionNative::StartSdk() { Call("startSDK"); }
+void AttributionNative::StartAdRevenueReporting() { Call("startAdRevenueReporting"); }
 void AttributionNative::SetAdditionalData(Engine::NativeBundle data) { Call("setAdditionalData", {std::move(data)}); }
 void AttributionNative::AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
                                               Engine::NativeBundle parameters) {

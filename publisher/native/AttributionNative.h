@@ -25,6 +25,9 @@ class AttributionNative {
   static void InitSdk(const std::string& devKey, const std::string& appId, const std::string& callbackObject);
   static void SetCustomerUserId(const std::string& identifier);
   static void StartSdk();
+  // Starts the SDK's reports of ad revenue from the mediation's impressions; the additional data
+  // go along with them.
+  static void StartAdRevenueReporting();
   static void SetAdditionalData(Engine::NativeBundle data);
   static void AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
                                     Engine::NativeBundle parameters);

@@ -18,8 +18,12 @@
 
 #include "engine/files/FileRead.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "publisher/analytics/AnalyticsTracker.h"
 #include "publisher/analytics/FirebaseBinding.h"
+#include "publisher/attribution/AppsFlyerProvider.h"
+#include "publisher/attribution/ConversionReporter.h"
 #include "publisher/desktop/DesktopPublisher.h"
 #include "publisher/device/DeviceRegionMechanism.h"
 #include "publisher/native/AttributionNative.h"
@@ -326,6 +330,24 @@ TEST_F(DesktopFormsTest, ConversionDataNoneSendsNothing) {
   Bridge::AttributionNative::StartSdk();
   RunFrames(2);
   EXPECT_EQ(received, 0);
+}
+
+TEST_F(DesktopFormsTest, AttributionProviderGetsTheDefaultConversionDataAndItsReportsAreRecorded) {
+  Engine::Time::SetWallClock(std::make_shared<Engine::FixedWallClock>(
+      *Engine::DateTime::FromCalendar(2024, 5, 1, 9, 0, 0, 0, Engine::DateTimeKind::Utc)));
+  Start();
+  AppsFlyerProvider& provider = AppsFlyerProvider::CreateUnder(Engine::GameObject::Create("DEVID"));
+  provider.Initialize("app-id", "dev-key");
+  RunFrames(1);
+  EXPECT_TRUE(provider.HasConversionData());
+  EXPECT_EQ(Engine::Preferences::Store().GetString(AppsFlyerProvider::AdSourceKey), "organic");
+
+  Bridge::AttributionNative::StartAdRevenueReporting();
+  ConversionReporter::Create().UpdateConversionValue(0.05f);
+  const auto text = Engine::ReadFileText(Record("attribution.jsonl"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find(R"("call":"startAdRevenueReporting","arguments":[]})"), std::string::npos) << *text;
+  EXPECT_NE(text->find(R"("call":"updateConversionValue","arguments":[5]})"), std::string::npos) << *text;
 }
 
 TEST_F(DesktopFormsTest, CountryComesFromTheLocaleAsAlpha3) {

@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
 #include "framework/core/Core.h"
-#include "framework/core/Exceptions.h"
-#include "framework/core/reflection/ReflectionUtility.h"
 #include "framework/core/services/IFirebaseCrashlyticsService.h"
 #include "framework/core/services/IFirebaseInAppMessagingService.h"
 #include "framework/core/services/IFirebaseMessagingService.h"
-#include "framework/core/services/ServiceTypes.h"
 #include "publisher/native/CrashlyticsNative.h"
 #include "publisher/native/InAppMessagingNative.h"
+#include "tests/publisher/HeadlessFirebaseServices.h"
 #include "tests/publisher/PublisherFixture.h"
-#include "tests/support/ConfigFromJson.h"
 #include "tests/support/ScriptedPublisherNatives.h"
 
 namespace Tarnwick::HyperCasual {
@@ -40,29 +36,7 @@ constexpr const char* kCrashlytics = "TWSDK.FirebaseCrashlytics.Android.AndroidF
 
 class FirebaseServicesTest : public Testing::PublisherTest {
  protected:
-  FirebaseServicesTest() {
-    Engine::Types::ResetForTests();
-    Halvorn::Utility::ReflectionUtility::ResetForTests();
-    Halvorn::RegisterServiceTypes();
-    RegisterPublisherTypes();
-    Core::ResetForTests();
-    Core::SetConfigLoader([] {
-      return Halvorn::Testing::ConfigFromJson(
-          R"({"diagnostics":{"throwExceptions":false},"servicesFacade":{"initializeCoreAutomatically":false}})");
-    });
-    inAppMessaging_.Answer("initialize");
-    inAppMessaging_.Answer(Bridge::InAppMessagingNative::CallbackObjectField);
-    for (const char* method : {"setAutomaticDataCollectionEnabled", "setMessagesSuppressed", "triggerEvent"})
-      inAppMessaging_.Answer(method);
-  }
-  ~FirebaseServicesTest() override {
-    Core::ResetForTests();
-    Halvorn::Exceptions::ResetForTests();
-  }
-
-  void Start(std::optional<bool>& result) {
-    Core::Initialize([&result](bool succeeded) { result = succeeded; });
-  }
+  static void Start(std::optional<bool>& result) { Testing::HeadlessFirebaseServices::Start(result); }
   // Each service's start as it ended, from the framework's log.
   Strings Started() const {
     const std::string started = "Initialize service of type '";
@@ -74,8 +48,8 @@ class FirebaseServicesTest : public Testing::PublisherTest {
   }
 
   Halvorn::Testing::LaterPosts posts_;
-  Halvorn::Testing::ScriptedDeviceUtilities utilities_{false, "DEU"};
-  ScriptedNativeClass inAppMessaging_{Bridge::InAppMessagingNative::ClassName};
+  Testing::HeadlessFirebaseServices framework_;
+  ScriptedNativeClass& inAppMessaging_ = framework_.inAppMessaging;
 };
 
 TEST_F(FirebaseServicesTest, TokenTwoFramesLaterHoldsTheStartUntilItArrives) {

@@ -17,6 +17,7 @@
 #include "framework/core/native/NativeProxyUtility.h"
 #include "publisher/PublisherTypes.h"
 #include "publisher/analytics/FirebaseManager.h"
+#include "publisher/attribution/ConversionReporter.h"
 #include "publisher/device/AndroidUtils.h"
 #include "publisher/device/WhitelistMechanism.h"
 #include "publisher/devid/DEVID.h"
@@ -32,6 +33,7 @@ inline void ResetPublisherState() {
   Halvorn::Native::NativeProxyUtility::ResetForTests();
   AndroidUtils::ResetForTests();
   DEVID::ResetForTests();
+  ConversionReporter::ResetForTests();
   FirebaseManager::ResetForTests();
   FirebaseRemoteConfig::ResetForTests();
   WhitelistMechanism::ResetForTests();

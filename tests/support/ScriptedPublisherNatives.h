@@ -17,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "publisher/native/AnalyticsNative.h"
+#include "publisher/native/AttributionNative.h"
 #include "publisher/native/CurrentActivityNative.h"
 #include "publisher/native/DeviceUtilitiesNative.h"
 #include "publisher/native/MessagingNative.h"
@@ -178,6 +179,44 @@ class ScriptedMessaging : public ScriptedNativeClass {
       return Engine::NativeResult();
     });
     Answer("clearNotifications");
+  }
+  const std::string& CallbackObject() const { return callbackObject_; }
+
+ private:
+  std::string callbackObject_;
+};
+
+// The attribution class: records every call; startSDK sends `conversionData` (none: nothing, as
+// a silent SDK) as conversion data to the object initSDK named, after `answerFrames`.
+class ScriptedAttribution : public ScriptedNativeClass {
+ public:
+  explicit ScriptedAttribution(LaterPosts& posts, std::optional<std::string> conversionData = std::nullopt,
+                               int answerFrames = 1)
+      : ScriptedNativeClass(Tarnwick::HyperCasual::Bridge::AttributionNative::ClassName) {
+    using Bridge = Tarnwick::HyperCasual::Bridge::AttributionNative;
+    for (const char* method : {"setCustomerUserId", "setAdditionalData", "startAdRevenueReporting",
+                               "attributeAndOpenStore", "updateServerUninstallToken", "updateConversionValue"})
+      Answer(method);
+    Answer("getDeviceId", Engine::NativeResult(std::string("attribution-device-1")));
+    Answer("initSDK", [this](const Engine::NativeArguments& a) {
+      if (a.size() > 2 && a[2].If<std::string>()) callbackObject_ = *a[2].If<std::string>();
+      return Engine::NativeResult();
+    });
+    Answer("startSDK", [this, &posts, conversionData, answerFrames](const Engine::NativeArguments&) {
+      if (conversionData) posts.Post(answerFrames, callbackObject_, Bridge::OnConversionDataSuccess, *conversionData);
+      return Engine::NativeResult();
+    });
+  }
+  // The calls of one method, each as its readable arguments joined by ", ".
+  std::vector<std::string> CallsOf(const std::string& method) const {
+    std::vector<std::string> found;
+    for (const auto& call : Calls()) {
+      if (call.method != method) continue;
+      std::string text;
+      for (const auto& argument : call.arguments) text += (text.empty() ? "" : ", ") + argument;
+      found.push_back(text);
+    }
+    return found;
   }
   const std::string& CallbackObject() const { return callbackObject_; }
 

@@ -9,6 +9,7 @@
 #include "publisher/ads/VideoCounters.h"
 #include "publisher/ads/mopub/MoPubConfigurator.h"
 #include "publisher/analytics/FirebaseBinding.h"
+#include "publisher/native/AttributionNative.h"
 #include "publisher/native/AudienceNetworkNative.h"
 
 namespace Tarnwick::HyperCasual {
@@ -26,6 +27,7 @@ void MoPubProvider::Initialize(const std::vector<std::string>& ids, bool autoInt
   }
   Subscribe();
   if (consent_) Bridge::AudienceNetworkNative::SetDataProcessingOptions();
+  Bridge::AttributionNative::StartAdRevenueReporting();
   sdk_->LoadPluginsForAdUnits({bannerId_, interstitialId_, rewardedId_});
   sdk_->InitializeSdk(MoPubConfigurator::GetConfiguration(rewardedId_));
   Halvorn::Log::Info("END Init MoPub");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ class MoPubProviderTest : public Testing::AdsTest {
  protected:
   MoPubProviderTest() : analytics_(posts_) {
     attribution_.Answer("getDeviceId", Engine::NativeResult("af-1"));
+    attribution_.Answer("startAdRevenueReporting");
     audienceNetwork_.Answer(Bridge::AudienceNetworkNative::SetDataProcessingOptionsMethod);
     provider_.SetSdk(sdk_);
     Stamp(provider_.VideoSuccessEvent, "success");
@@ -202,6 +204,11 @@ TEST_F(MoPubProviderTest, AWantedBannerRaisesItsShowEventTwiceAndFailuresRetryOn
 TEST_F(MoPubProviderTest, ConsentAndImpressions) {
   Start(true);
   EXPECT_EQ(sdk_->consentGranted, true);
+  const auto attributionCalls = attribution_.Calls();
+  EXPECT_EQ(std::count_if(attributionCalls.begin(), attributionCalls.end(),
+                          [](const auto& call) { return call.method == "startAdRevenueReporting"; }),
+            1)
+      << "the start turns on the attribution SDK's ad-revenue reports";
   EXPECT_EQ(audienceNetwork_.Calls().size(), 1u);
   provider_.ChangeConsent(false);
   provider_.ChangeConsent(true);

@@ -15,7 +15,9 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "framework/core/json/Json.h"
+#include "publisher/attribution/ConversionReporter.h"
 #include "publisher/impressions/AdImpressionTracker.h"
 #include "publisher/native/AttributionNative.h"
 #include "tests/publisher/PublisherFixture.h"
@@ -64,6 +66,12 @@ class ImpressionTracking : public Testing::PublisherTest {
     return done();
   }
   std::size_t Received() const { return server_.ReceivedSoFar().size(); }
+  std::vector<std::string> ConversionValues() const {
+    std::vector<std::string> values;
+    for (const auto& call : attribution_.Calls())
+      if (call.method == "updateConversionValue") values.push_back(call.arguments.at(0));
+    return values;
+  }
 
   static std::vector<PropertyTreePtr> StoredQueue() {
     std::vector<PropertyTreePtr> records;
@@ -207,13 +215,16 @@ TEST_F(ImpressionTracking, LifetimeRevenueSendsEachFloorEventOnce) {
   for (const char* passed : {"0_1", "0_2", "0_3"})
     store.SetInt(std::string("event_ad_revenue_over_") + passed + "_tracked", 1);
   AdImpressionTracker& tracker = NewTracker();
-  float announced = -1;
-  Engine::ScopedConnection connection =
-      AdImpressionTracker::LifetimeRevenueChanged.Connect([&](float r) { announced = r; });
+  attribution_.Answer("updateConversionValue");
+  Engine::Time::SetWallClock(std::make_shared<Engine::FixedWallClock>(
+      *Engine::DateTime::FromCalendar(2024, 3, 5, 12, 0, 0, 0, Engine::DateTimeKind::Utc)));
+  ConversionReporter::Create();
   Track(tracker, "a", 0.27);
   Track(tracker, "b", std::nullopt);
   EXPECT_DOUBLE_EQ(tracker.LifetimeRevenue(), 0.62);
-  EXPECT_FLOAT_EQ(announced, 0.62f);
+  // The conversion reporter hears the lifetime revenue after each impression, with or without a
+  // revenue of its own.
+  EXPECT_EQ(ConversionValues(), (std::vector<std::string>{"36", "36"}));
   EXPECT_EQ(analytics_.Events(), (std::vector<std::string>{"ad_revenue_over_0_4", "ad_revenue_over_0_5"}));
   EXPECT_EQ(store.GetString(AdImpressionTracker::LifetimeRevenueKey), "0.62");
 
