@@ -9,8 +9,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/time/Time.h"
 #include "framework/core/logging/Log.h"
-#include "publisher/config/SettingText.h"
-#include "publisher/devid/DEVID.h"
+#include "publisher/config/Switches.h"
 #include "publisher/native/AttributionNative.h"
 
 namespace Tarnwick::HyperCasual {
@@ -19,8 +18,6 @@ namespace {
 std::unique_ptr<ConversionReporter> instance;
 
 int Nearest(double x) { return static_cast<int>(Engine::RoundHalfToEven(x)); }
-
-bool SwitchedOn(const char* setting) { return EqualsIgnoringCase(DEVID::GetLocalParameter(setting), "TRUE"); }
 
 // The first start's date as stored, or now, stored, when nothing is.
 std::optional<Engine::DateTime> ReadOrStoreFirstStartDate() {
@@ -63,8 +60,8 @@ int MidCoreConversionValueOf(float r) {
 }
 
 ConversionReporter& ConversionReporter::Create() {
-  std::unique_ptr<ConversionReporter> made(SwitchedOn(MidCoreSetting) ? new MidCoreConversionReporter()
-                                                                      : new ConversionReporter());
+  std::unique_ptr<ConversionReporter> made(SwitchIsOn(Switches::MidCore) ? new MidCoreConversionReporter()
+                                                                         : new ConversionReporter());
   instance = std::move(made);
   return *instance;
 }
@@ -73,7 +70,7 @@ ConversionReporter* ConversionReporter::Instance() { return instance.get(); }
 
 void ConversionReporter::ResetForTests() { instance.reset(); }
 
-ConversionReporter::ConversionReporter() : enabled_(!SwitchedOn(SkAdNetworkSetting)) {
+ConversionReporter::ConversionReporter() : enabled_(!SwitchIsOn(Switches::UseAttributionSkAdNetwork)) {
   if (enabled_) firstStartDate_ = ReadOrStoreFirstStartDate();
 }
 

@@ -20,8 +20,6 @@ namespace Tarnwick::HyperCasual {
 class ConversionReporter {
  public:
   static constexpr const char* FirstStartDateKey = "HC_FIRST_START_DATE";
-  static constexpr const char* SkAdNetworkSetting = "HC_USE_AF_SKADNETWORK";
-  static constexpr const char* MidCoreSetting = "HC_MidCore";
 
   // Makes the reporter the packaged configuration chooses, started, and makes it Instance in
   // place of the one before.

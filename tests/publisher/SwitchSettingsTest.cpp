@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "publisher/attribution/ConversionReporter.h"
 #include "publisher/config/Switches.h"
 #include "publisher/device/AndroidUtils.h"
 #include "publisher/devid/DEVID.h"
@@ -61,6 +62,12 @@ bool HmsOnlyByForcing() {
   return AndroidUtils::IsHmsOnly();
 }
 
+// The reporter the start makes is the mid-core one.
+bool MidCoreReporterChosen() {
+  return dynamic_cast<MidCoreConversionReporter*>(&ConversionReporter::Create()) != nullptr;
+}
+bool ConversionReporterOff() { return !ConversionReporter::Create().Enabled(); }
+
 const std::vector<SwitchCase>& Cases() {
   static const std::vector<SwitchCase> cases{
       {"InitializeAfterRemoteConfig",
@@ -75,8 +82,10 @@ const std::vector<SwitchCase>& Cases() {
        SwitchRule::ExactlyTrue,
        SwitchSource::RemoteThenPackaged,
        {}},
-      {"MidCoreConversionReporter", "HC_MidCore", SwitchRule::TrueInAnyCase, SwitchSource::Packaged, {}},
-      {"ConversionReporterOff", "HC_USE_AF_SKADNETWORK", SwitchRule::TrueInAnyCase, SwitchSource::Packaged, {}},
+      {"MidCoreConversionReporter", "HC_MidCore", SwitchRule::TrueInAnyCase, SwitchSource::Packaged,
+       MidCoreReporterChosen},
+      {"ConversionReporterOff", "HC_USE_AF_SKADNETWORK", SwitchRule::TrueInAnyCase, SwitchSource::Packaged,
+       ConversionReporterOff},
       {"ReviewModeIdfaPopup",
        "DEVID_SHOW_IDFA_POPUP",
        SwitchRule::UnlessFalseInAnyCase,

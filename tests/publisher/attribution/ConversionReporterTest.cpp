@@ -90,15 +90,6 @@ TEST_F(ConversionReporterTest, TheSkAdNetworkSwitchTurnsEitherReporterOff) {
   EXPECT_EQ(Stored(), "<none>") << "an idle reporter stores no date";
 }
 
-TEST_F(ConversionReporterTest, TheMidCoreSwitchIgnoresLetterCase) {
-  for (const auto& [text, midCore] : std::vector<std::pair<const char*, bool>>{
-           {"TRUE", true}, {"True", true}, {"true", true}, {"", false}, {"yes", false}, {"TRUE ", false}}) {
-    Configure({{"HC_MidCore", text}});
-    const bool made = dynamic_cast<MidCoreConversionReporter*>(&ConversionReporter::Create()) != nullptr;
-    EXPECT_EQ(made, midCore) << '"' << text << '"';
-  }
-}
-
 struct BandCase {
   float revenue;
   int value;
