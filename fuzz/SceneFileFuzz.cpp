@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ enum class Kind { Small, Large };
 struct Record {
   int count = 0;
   std::vector<std::string> names;
+  Engine::Handle<Engine::GameObject> owner;
 };
 struct Probe : Engine::Component {
   float speed = 0;
@@ -31,6 +33,8 @@ struct Probe : Engine::Component {
   Engine::Vector3 offset;
   Engine::Color tint;
   std::vector<Record> records;
+  std::shared_ptr<Record> held = std::make_shared<Record>();
+  std::vector<std::shared_ptr<Record>> heldList;
   Engine::Handle<Probe> other;
   std::vector<Engine::Handle<Engine::GameObject>> objects;
   Engine::EventBindings onHit;
@@ -42,7 +46,10 @@ struct Probe : Engine::Component {
 void Register() {
   Engine::RegisterSceneTypes();
   Engine::Types::RegisterEnum<Kind>("Fuzz.Kind").Value("Small", Kind::Small).Value("Large", Kind::Large);
-  Engine::Types::Register<Record>("Fuzz.Record").Field("count", &Record::count).Field("names", &Record::names);
+  Engine::Types::Register<Record>("Fuzz.Record")
+      .Field("count", &Record::count)
+      .Field("names", &Record::names)
+      .Field("owner", &Record::owner);
   Engine::RegisterComponent<Probe>("Fuzz.Probe")
       .Base<Engine::Component>()
       .Field("speed", &Probe::speed)
@@ -50,6 +57,8 @@ void Register() {
       .Field("offset", &Probe::offset)
       .Field("tint", &Probe::tint)
       .Field("records", &Probe::records)
+      .Field("held", &Probe::held)
+      .Field("heldList", &Probe::heldList)
       .Field("other", &Probe::other)
       .Field("objects", &Probe::objects)
       .Field("onHit", &Probe::onHit)

@@ -21,6 +21,7 @@ class EventBindings;
 struct AssetRefType;
 class GameObject;
 class Object;
+class PointerOps;
 class Transform;
 class TypeInfo;
 struct HandleType;
@@ -107,9 +108,16 @@ class SceneFileBuild {
 
   // --- values (SceneFileFields.cpp)
   void ReadFields(const TypeInfo& type, void* object, const JsonValue& fields, const Scope& scope);
-  void ReadValue(const TypeInfo& type, void* address, const JsonValue& value, const Scope& scope,
-                 std::string_view name);
-  void ReadRecord(const TypeInfo& type, void* object, const JsonValue& value, const Scope& scope);
+  // `name` is the field's own name (with its index in a list); `path` that of the record holding
+  // it from the component ("" for the component's own fields).
+  void ReadValue(const TypeInfo& type, void* address, const JsonValue& value, const Scope& scope, std::string_view name,
+                 std::string_view path);
+  // `path` names the record from the component ("" for the component's own fields).
+  void ReadRecord(const TypeInfo& type, void* object, const JsonValue& value, const Scope& scope,
+                  std::string_view path);
+  // An object held by shared pointer, written inline as an object of its fields; null empties it.
+  void ReadHeld(const PointerOps& pointer, void* address, const JsonValue& value, const Scope& scope,
+                std::string_view name, std::string_view path);
   void ResolveBindings(const PendingBindings& pending);
 
   [[noreturn]] void Fail(const JsonValue& at, const std::string& message) const;

@@ -24,49 +24,90 @@ bool AllFieldsAreNumbers(const std::vector<const FieldInfo*>& fields) {
   return true;
 }
 
+// A nested record's fields are named with the path of the record from the component:
+// "field 'hp' in 'stats'", "field 'localizedStringKey' in 'localizedText.localizedEntry'".
+std::string PathOf(std::string_view name, std::string_view path) {
+  return path.empty() ? std::string(name) : std::string(path) + "." + std::string(name);
+}
+
+std::string FieldLabel(std::string_view name, std::string_view path) {
+  std::string label = "field '" + std::string(name) + "'";
+  if (!path.empty()) label += " in '" + std::string(path) + "'";
+  return label;
+}
+
 }  // namespace
 
 void SceneFileBuild::ReadFields(const TypeInfo& type, void* object, const JsonValue& fields, const Scope& scope) {
   if (!fields.IsObject()) Fail(fields, "\"fields\" of '" + type.DisplayName() + "' must be an object");
-  ReadRecord(type, object, fields, scope);
+  ReadRecord(type, object, fields, scope, {});
 }
 
-void SceneFileBuild::ReadRecord(const TypeInfo& type, void* object, const JsonValue& value, const Scope& scope) {
+void SceneFileBuild::ReadRecord(const TypeInfo& type, void* object, const JsonValue& value, const Scope& scope,
+                                std::string_view path) {
+  const std::string within = path.empty() ? std::string() : " in '" + std::string(path) + "'";
   const std::vector<const FieldInfo*> all = type.AllFields(FieldOrder::BaseFirst);
   if (value.IsArray() && AllFieldsAreNumbers(all)) {
     if (value.Items().size() != all.size())
-      Fail(value, "'" + type.DisplayName() + "' as an array takes " + std::to_string(all.size()) + " numbers");
+      Fail(value, "'" + type.DisplayName() + "' as an array takes " + std::to_string(all.size()) + " numbers" + within);
     for (std::size_t i = 0; i < all.size(); ++i) {
       void* owner = type.Upcast(object, all[i]->DeclaringType());
-      ReadValue(all[i]->Type(), all[i]->Address(owner), value.Items()[i], scope, all[i]->Name());
+      ReadValue(all[i]->Type(), all[i]->Address(owner), value.Items()[i], scope, all[i]->Name(), path);
     }
     return;
   }
-  if (!value.IsObject()) Fail(value, "'" + type.DisplayName() + "' is written as an object of its fields");
+  if (!value.IsObject()) Fail(value, "'" + type.DisplayName() + "' is written as an object of its fields" + within);
   for (const auto& [key, fieldValue] : value.Members()) {
     const FieldInfo* field = type.FindField(key);
     if (!field || field->Has(FieldFlags::DontSerialize))
-      Fail(fieldValue, "unknown field '" + key + "' of '" + type.DisplayName() + "'");
+      Fail(fieldValue, "unknown field '" + key + "' of '" + type.DisplayName() + "'" + within);
+    const std::string name = FieldLabel(key, path);
     void* owner = type.Upcast(object, field->DeclaringType());
     if (void* address = field->Address(owner)) {
-      ReadValue(field->Type(), address, fieldValue, scope, key);
+      ReadValue(field->Type(), address, fieldValue, scope, key, path);
       continue;
     }
     // A property: read into a fresh value, then hand it to the setter.
-    if (field->IsReadOnly()) Fail(fieldValue, "field '" + key + "' of '" + type.DisplayName() + "' is read-only");
+    if (field->IsReadOnly()) Fail(fieldValue, name + " of '" + type.DisplayName() + "' is read-only");
     std::shared_ptr<void> temporary = field->Type().CanCreate() ? field->Type().CreateInstance() : nullptr;
-    if (!temporary) Fail(fieldValue, "field '" + key + "' of '" + type.DisplayName() + "' cannot be set from a file");
+    if (!temporary) Fail(fieldValue, name + " of '" + type.DisplayName() + "' cannot be set from a file");
     ++propertyDepth_;
-    ReadValue(field->Type(), temporary.get(), fieldValue, scope, key);
+    ReadValue(field->Type(), temporary.get(), fieldValue, scope, key, path);
     --propertyDepth_;
     if (!field->Set(owner, temporary.get()))
-      Fail(fieldValue, "field '" + key + "' of '" + type.DisplayName() + "' could not be set");
+      Fail(fieldValue, name + " of '" + type.DisplayName() + "' could not be set");
   }
 }
 
+void SceneFileBuild::ReadHeld(const PointerOps& pointer, void* address, const JsonValue& value, const Scope& scope,
+                              std::string_view name, std::string_view path) {
+  const std::string field = FieldLabel(name, path);
+  if (value.IsNull()) {
+    pointer.Reset(address);
+    return;
+  }
+  const ObjectRef held = pointer.Get(address);
+  const TypeInfo& type = held.type ? *held.type : pointer.Pointee();
+  if (!type.IsRegistered() || !type.CanCreate() || type.AllFields(FieldOrder::BaseFirst).empty())
+    Fail(value, field + " of type '" + type.DisplayName() + "' cannot be read from a file");
+  if (!value.IsObject())
+    Fail(value, field + " takes an object of the fields of '" + type.DisplayName() + "', not " +
+                    std::string(JsonValue::TypeName(value.Type())));
+  // The file's fields go over a copy of what was held, never into an object another owner may
+  // share. The copy is not final until the file is read (a prefab override may replace it), so
+  // it may hold no reference that is resolved later.
+  std::shared_ptr<void> object = type.CreateInstance();
+  if (!object) Fail(value, field + ": a '" + type.DisplayName() + "' could not be made");
+  if (held.object) type.Copy(object.get(), held.object);
+  ++propertyDepth_;
+  ReadRecord(type, object.get(), value, scope, PathOf(name, path));
+  --propertyDepth_;
+  if (!pointer.Set(address, std::move(object), type)) Fail(value, field + " could not be set");
+}
+
 void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonValue& value, const Scope& scope,
-                               std::string_view name) {
-  const std::string field = "field '" + std::string(name) + "'";
+                               std::string_view name, std::string_view path) {
+  const std::string field = FieldLabel(name, path);
   auto expect = [&](bool ok, std::string_view what) {
     if (!ok)
       Fail(value, field + " takes " + std::string(what) + ", not " + std::string(JsonValue::TypeName(value.Type())));
@@ -109,9 +150,12 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
       list.Resize(address, value.Items().size());
       for (std::size_t i = 0; i < value.Items().size(); ++i)
         ReadValue(list.Element(), list.At(address, i), value.Items()[i], scope,
-                  std::string(name) + "[" + std::to_string(i) + "]");
+                  std::string(name) + "[" + std::to_string(i) + "]", path);
       return;
     }
+    case TypeKind::Pointer:
+      ReadHeld(*type.Pointer(), address, value, scope, name, path);
+      return;
     case TypeKind::Class:
       break;
     default:
@@ -130,7 +174,8 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
   if (const HandleType* handle = type.GetAttribute<HandleType>()) {
     if (value.IsNull()) return;
     expect(value.IsString(), "the id of an object");
-    if (propertyDepth_ > 0) Fail(value, field + ": references must be plain data fields");
+    if (propertyDepth_ > 0)
+      Fail(value, field + ": references must be plain data fields, not set through a property or held by pointer");
     references_.push_back(
         {address, handle, value.AsString(), &scope, Here() + ": " + field + " (" + value.Where() + ")"});
     return;
@@ -158,13 +203,14 @@ void SceneFileBuild::ReadValue(const TypeInfo& type, void* address, const JsonVa
   }
   if (&type == &Types::Of<EventBindings>()) {
     expect(value.IsArray(), "an array of bindings");
-    if (propertyDepth_ > 0) Fail(value, field + ": bindings must be plain data fields");
+    if (propertyDepth_ > 0)
+      Fail(value, field + ": bindings must be plain data fields, not set through a property or held by pointer");
     bindings_.push_back({static_cast<EventBindings*>(address), &value, &scope, Here() + ": " + field});
     return;
   }
   if (!type.IsRegistered() || type.AllFields(FieldOrder::BaseFirst).empty())
     Fail(value, field + " of type '" + type.DisplayName() + "' cannot be read from a file");
-  ReadRecord(type, address, value, scope);
+  ReadRecord(type, address, value, scope, PathOf(name, path));
 }
 
 void SceneFileBuild::Resolve() {

@@ -71,7 +71,7 @@ TEST_F(SceneFiles, BuildsObjectsWithTypedFieldsAndResolvedReferences) {
      "components": [{"type": "Test.Walker", "id": "a-walker", "fields": {
         "speed": 2.5, "steps": -4, "brave": true, "title": "Lead", "mood": "Angry",
         "heading": {"x": 0, "y": 1, "z": 0}, "tint": [1, 0.5, 0, 1], "path": [3, 1, 2],
-        "stats": {"hp": 7, "marks": [0.5, 1]},
+        "stats": {"hp": 7, "marks": [0.5, 1]}, "spare": {"marks": [2]}, "reserves": [{"hp": 1}, null],
         "friendObject": "b", "partner": "b", "crowd": ["a-walker", "b", "c"]}}],
      "children": [
        {"id": "b", "name": "B", "active": false, "components": [{"type": "Test.Walker", "enabled": false}]},
@@ -97,6 +97,14 @@ TEST_F(SceneFiles, BuildsObjectsWithTypedFieldsAndResolvedReferences) {
   EXPECT_EQ(a.path, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(a.stats.hp, 7);
   EXPECT_EQ(a.stats.marks, (std::vector<float>{0.5f, 1}));
+  // A held record takes the file's fields over what it held.
+  ASSERT_NE(a.spare, nullptr);
+  EXPECT_EQ(a.spare->hp, 3);
+  EXPECT_EQ(a.spare->marks, (std::vector<float>{2}));
+  ASSERT_EQ(a.reserves.size(), 2u);
+  ASSERT_NE(a.reserves[0], nullptr);
+  EXPECT_EQ(a.reserves[0]->hp, 1);
+  EXPECT_EQ(a.reserves[1], nullptr);
 
   ASSERT_NE(objectA.GetTransform().Find("B"), nullptr);
   GameObject* b = &objectA.GetTransform().Find("B")->GetGameObject();
@@ -213,6 +221,17 @@ TEST_F(SceneFiles, MalformedFilesFailCleanly) {
        {"field 'steps' takes a whole number"}},
       {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"steps": 99999999999}}]})"),
        {"out of range"}},
+      {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"stats": {"hp": 1.5}}}]})"),
+       {"object 'A'", "field 'hp' in 'stats' takes a whole number"}},
+      {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"spare": 4}}]})"),
+       {"object 'A'", "field 'spare' takes an object of the fields of 'Test.Stats', not a number"}},
+      {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"spare": {"mp": 1}}}]})"),
+       {"object 'A'", "unknown field 'mp' of 'Test.Stats' in 'spare'"}},
+      {Scene(
+           R"({"id": "a", "name": "A", "components": [{"type": "Test.Walker", "fields": {"spare": {"coach": "a"}}}]})"),
+       {"object 'A'", "field 'coach' in 'spare': references must be plain data fields"}},
+      {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"reserves": [{"hp": "x"}]}}]})"),
+       {"object 'A'", "field 'hp' in 'reserves[0]' takes a whole number, not a string"}},
       {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"mood": "Sad"}}]})"),
        {"'Sad' is not a value of 'Test.Mood'"}},
       {Scene(R"({"name": "A", "components": [{"type": "Test.Walker", "fields": {"partner": "ghost"}}]})"),

@@ -1,6 +1,7 @@
 #pragma once
 // Component types with fields of every kind a scene file can set, registered for the tests.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ enum class Mood { Calm, Angry };
 struct Stats {
   int hp = 0;
   std::vector<float> marks;
+  Engine::Handle<Engine::GameObject> coach;
 };
 
 struct Walker : Engine::Component {
@@ -28,6 +30,8 @@ struct Walker : Engine::Component {
   Engine::Color tint;
   std::vector<int> path;
   Stats stats;
+  std::shared_ptr<Stats> spare = std::make_shared<Stats>(Stats{3, {}, {}});
+  std::vector<std::shared_ptr<Stats>> reserves;
   Engine::Handle<Engine::GameObject> friendObject;
   Engine::Handle<Walker> partner;
   std::vector<Engine::Handle<Walker>> crowd;
@@ -53,7 +57,10 @@ struct Sign : Engine::Component {
 inline void RegisterTypes() {
   Engine::RegisterSceneTypes();
   Engine::Types::RegisterEnum<Mood>("Test.Mood").Value("Calm", Mood::Calm).Value("Angry", Mood::Angry);
-  Engine::Types::Register<Stats>("Test.Stats").Field("hp", &Stats::hp).Field("marks", &Stats::marks);
+  Engine::Types::Register<Stats>("Test.Stats")
+      .Field("hp", &Stats::hp)
+      .Field("marks", &Stats::marks)
+      .Field("coach", &Stats::coach);
   Engine::RegisterComponent<Walker>("Test.Walker")
       .Base<Engine::Component>()
       .Field("speed", &Walker::speed)
@@ -65,6 +72,8 @@ inline void RegisterTypes() {
       .Field("tint", &Walker::tint)
       .Field("path", &Walker::path)
       .Field("stats", &Walker::stats)
+      .Field("spare", &Walker::spare)
+      .Field("reserves", &Walker::reserves)
       .Field("friendObject", &Walker::friendObject)
       .Field("partner", &Walker::partner)
       .Field("crowd", &Walker::crowd)

@@ -12,7 +12,9 @@
 
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneSource.h"
+#include "engine/ui/WorldText.h"
 #include "framework/core/text/CultureInfo.h"
+#include "framework/localization/text/LocalizedTextComponent.h"
 #include "tests/framework/localization/LabelSceneFixture.h"
 #include "tests/support/CapturedDiagnostics.h"
 #include "tests/support/CaseNames.h"
@@ -160,13 +162,18 @@ TEST_F(LabelSceneTest, AbsurdSizesNeitherCrashNorOverflow) {
 // file, the object and the field, and leaves nothing behind.
 class LabelFiles : public LabelSceneTest {
  protected:
+  // A label on an element of a canvas, with the given fields.
   bool Load(const std::string& fields) {
-    text_ =
+    return LoadText(
         R"({"format": "scene", "version": 1, "objects": [{"name": "Menu", "transform": {"type": "Engine.RectTransform"},
       "components": [{"type": "Engine.Canvas"}], "children": [{"name": "Title",
       "transform": {"type": "Engine.RectTransform", "fields": {"sizeDelta": [300, 80]}},
       "components": [{"type": "Halvorn.UI.Label", "fields": )" +
-        fields + "}]}]}]}";
+        fields + "}]}]}]}");
+  }
+  // The scene "Labels" read from `text`.
+  bool LoadText(std::string text) {
+    text_ = std::move(text);
     auto source = std::make_shared<Engine::FunctionSceneSource>();
     source->Add("Labels", [this](Engine::Scene, std::string& error) {
       return reader_.BuildScene("Scenes/Labels", text_, error);
@@ -196,6 +203,89 @@ TEST_F(LabelFiles, ReadTheAuthoringSettings) {
   label->SetFont(Font());
   EXPECT_EQ(label->GetText(), "3 OF 4");
 }
+
+// The text components read their localized text from scene files: the main entry, parameters
+// that are keys or literals, and the legacy key of older setters.
+TEST_F(LabelFiles, TextComponentsReadTheirLocalizedText) {
+  StartScene();
+  Testing::CapturedDiagnostics diagnostics;
+  ASSERT_TRUE(LoadText(R"({"format": "scene", "version": 1, "objects": [
+    {"name": "Sign", "components": [{"type": "Engine.WorldText"}, {"type": "Halvorn.Localization.LocalizedMeshText",
+      "fields": {"localizedText": {"localizedEntry": {"localizedStringKey": "colour"}}}}]},
+    {"name": "Score", "components": [{"type": "Halvorn.Localization.Internal.LocalizedTextSetter",
+      "fields": {"localizedText": {"localizedEntry": {"localeKey": "count"}, "localizedTextParams": [
+        {"isValueLocalizedStringKey": false, "rawString": "3"}, {"localizedStringKey": "colour"}]}}}]},
+    {"name": "Legacy", "components": [{"type": "Halvorn.Localization.Internal.LocaleTextSetter",
+      "fields": {"localizedStringKey": "hello"}}]},
+    {"name": "Menu", "transform": {"type": "Engine.RectTransform"}, "components": [{"type": "Engine.Canvas"}],
+     "children": [{"name": "Caption", "transform": {"type": "Engine.RectTransform"},
+       "components": [{"type": "Engine.UI.Text"}, {"type": "Halvorn.Localization.LocalizedMeshTextGUI",
+         "fields": {"localizedText": {"localizedEntry": {"localizedStringKey": "hello"}}}}]}]}]})"))
+      << testing::PrintToString(diagnostics.Messages(Engine::Severity::Error));
+  frames_.Run();
+  auto textOf = [](const char* path) -> std::string {
+    Engine::GameObject* object = Engine::GameObject::Find(path);
+    if (!object) return "<no " + std::string(path) + ">";
+    if (auto* world = object->GetComponent<Engine::WorldText>()) return world->GetText();
+    if (auto* ui = object->GetComponent<Engine::Text>()) return ui->GetText();
+    return object->GetComponent<Localization::LocalizedTextComponent>()->Text().Value();
+  };
+  EXPECT_EQ(textOf("Sign"), "red");
+  EXPECT_EQ(textOf("Score"), "3 of red");
+  EXPECT_EQ(textOf("Legacy"), "Hello");
+  EXPECT_EQ(textOf("Menu/Caption"), "Hello");
+  Service()->SetActiveLanguage("French");
+  EXPECT_EQ(textOf("Sign"), "rouge");
+  EXPECT_EQ(textOf("Score"), "3 sur rouge");
+  EXPECT_EQ(textOf("Legacy"), "Bonjour");
+  EXPECT_EQ(textOf("Menu/Caption"), "Bonjour");
+}
+
+// A malformed localized text fails the load naming the file, the object and the field.
+struct BadTextFile {
+  const char* name;
+  const char* localizedText;
+  const char* named;  // in the failure
+};
+
+std::string CaseName(const BadTextFile& c) { return c.name; }
+void PrintTo(const BadTextFile& c, std::ostream* os) { *os << c.name; }
+
+class MalformedTextFiles : public LabelFiles, public testing::WithParamInterface<BadTextFile> {};
+
+TEST_P(MalformedTextFiles, FailTheLoadNamingFileObjectAndField) {
+  StartScene();
+  Testing::CapturedDiagnostics diagnostics;
+  EXPECT_FALSE(LoadText(std::string(R"({"format": "scene", "version": 1, "objects": [{"name": "Sign",
+    "components": [{"type": "Engine.WorldText"}, {"type": "Halvorn.Localization.LocalizedMeshText",
+    "fields": {"localizedText": )") +
+                        GetParam().localizedText + "}}]}]}"));
+  EXPECT_EQ(Engine::GameObject::Find("Sign"), nullptr);
+  ASSERT_EQ(diagnostics.Errors(), 1);
+  const std::string errors = testing::PrintToString(diagnostics.Messages(Engine::Severity::Error));
+  EXPECT_TRUE(diagnostics.Contains("Scenes/Labels: object 'Sign'")) << errors;
+  EXPECT_TRUE(diagnostics.Contains(GetParam().named)) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalizedText, MalformedTextFiles,
+    testing::Values(
+        BadTextFile{"EntryAsText", R"({"localizedEntry": "colour"})",
+                    "field 'localizedEntry' in 'localizedText' takes an object of the fields of "
+                    "'Halvorn.Localization.LocalizedEntry', not a string"},
+        BadTextFile{"UnknownEntryField", R"({"localizedEntry": {"key": "colour"}})",
+                    "unknown field 'key' of 'Halvorn.Localization.LocalizedEntry' in "
+                    "'localizedText.localizedEntry'"},
+        BadTextFile{"KeyAsNumber", R"({"localizedEntry": {"localizedStringKey": 7}})",
+                    "field 'localizedStringKey' in 'localizedText.localizedEntry' takes a string, not a number"},
+        BadTextFile{"KindAsText", R"({"localizedEntry": {"isValueLocalizedStringKey": "yes"}})",
+                    "field 'isValueLocalizedStringKey' in 'localizedText.localizedEntry' takes true or false"},
+        BadTextFile{"ParametersAsEntry", R"({"localizedTextParams": {"localizedStringKey": "colour"}})",
+                    "field 'localizedTextParams' in 'localizedText' takes an array"},
+        BadTextFile{"ParameterAsText", R"({"localizedTextParams": ["colour"]})",
+                    "field 'localizedTextParams[0]' in 'localizedText' takes an object of the fields"},
+        BadTextFile{"TextAsKey", R"("colour")", "is written as an object of its fields in 'localizedText'"}),
+    Testing::NameOfCase{});
 
 struct BadLabelFile {
   const char* name;
