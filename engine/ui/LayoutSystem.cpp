@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -51,15 +52,18 @@ const LayoutGroup* EnabledGroup(const Transform& t) {
   return group && group->IsActiveAndEnabled() ? group : nullptr;
 }
 
+bool HasController(const RectTransform& rect) {
+  const GameObject& object = rect.GetGameObject();
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    if (const auto* c = dynamic_cast<const LayoutController*>(&object.ComponentAt(i)); c && c->IsActiveAndEnabled())
+      return true;
+  return false;
+}
+
 // The elements under `root` (itself included) with an enabled controller, parents first.
 void CollectControlled(RectTransform& root, std::vector<Handle<RectTransform>>& out) {
   if (!root.GetGameObject().ActiveInHierarchy()) return;
-  GameObject& object = root.GetGameObject();
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-    if (auto* c = dynamic_cast<LayoutController*>(&object.ComponentAt(i)); c && c->IsActiveAndEnabled()) {
-      out.emplace_back(&root);
-      break;
-    }
+  if (HasController(root)) out.emplace_back(&root);
   for (int i = 0; i < root.ChildCount(); ++i)
     if (auto* child = dynamic_cast<RectTransform*>(root.GetChild(i))) CollectControlled(*child, out);
 }
@@ -98,8 +102,15 @@ void LayoutSystem::Rebuild(RectTransform& root) {
   CollectControlled(root, nodes);
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-      if (RectTransform* rect = it->Get())
+      if (RectTransform* rect = it->Get()) {
+        // What the controllers read makes its input first: the children they place (a child with
+        // controllers of its own did so in its own turn, being later in the list), then the
+        // element itself.
+        for (RectTransform* child : LayoutUtility::LaidOutChildren(*rect))
+          if (!HasController(*child)) LayoutUtility::CalculateInput(*child, axis);
+        LayoutUtility::CalculateInput(*rect, axis);
         ForEachController(*rect, [axis](LayoutController& c) { c.CalculateLayoutInput(axis); });
+      }
     for (const Handle<RectTransform>& node : nodes)
       if (RectTransform* rect = node.Get())
         ForEachController(*rect, [axis](LayoutController& c) { c.SetLayout(axis); });

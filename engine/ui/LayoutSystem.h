@@ -26,8 +26,9 @@ class LayoutSystem {
   // The top of the layout tree `rect` belongs to: the highest ancestor in an unbroken line of
   // layout groups above it.
   static RectTransform& LayoutRoot(RectTransform& rect);
-  // Lays out the tree under `root` now: inputs children first, then layouts parents first, the
-  // horizontal axis before the vertical one.
+  // Lays out the tree under `root` now: inputs children first (each element's texts before the
+  // controllers that read them), then layouts parents first, the horizontal axis before the
+  // vertical one.
   static void Rebuild(RectTransform& root);
 
  private:

@@ -49,6 +49,17 @@ LayoutSizes SizesOf(RectTransform& rect, int axis) {
   return sizes;
 }
 
+void CalculateInput(RectTransform& rect, int axis) {
+  GameObject& object = rect.GetGameObject();
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    if (auto* text = dynamic_cast<Text*>(&object.ComponentAt(i)); text && text->IsActiveAndEnabled()) {
+      if (axis == 0)
+        text->CalculateLayoutInputHorizontal();
+      else
+        text->CalculateLayoutInputVertical();
+    }
+}
+
 bool Ignored(const RectTransform& rect) {
   const GameObject& object = rect.GetGameObject();
   if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return true;

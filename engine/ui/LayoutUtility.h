@@ -19,6 +19,9 @@ struct LayoutSizes {
 namespace LayoutUtility {
 
 LayoutSizes SizesOf(RectTransform& rect, int axis);
+// Lets the element's texts make what they offer along `axis` (a label lays itself out again)
+// before a layout pass reads their sizes.
+void CalculateInput(RectTransform& rect, int axis);
 // Inactive elements and those whose LayoutElement asks to be ignored take no part in layout.
 bool Ignored(const RectTransform& rect);
 // The children of `parent` a layout group places, in sibling order.

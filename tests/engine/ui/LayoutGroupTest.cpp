@@ -41,6 +41,14 @@ Rect PlacedInParent(const RectTransform& child) {
   return {local.x + r.x - p.x, (p.y + p.height) - (local.y + r.y + r.height), r.width, r.height};
 }
 
+void ExpectPlaced(const RectTransform& child, const Rect& expected) {
+  const Rect placed = PlacedInParent(child);
+  EXPECT_NEAR(placed.x, expected.x, 0.01f);
+  EXPECT_NEAR(placed.y, expected.y, 0.01f);
+  EXPECT_NEAR(placed.width, expected.width, 0.01f);
+  EXPECT_NEAR(placed.height, expected.height, 0.01f);
+}
+
 RectTransform& Row(Transform& parent, const std::string& name, Vector2 preferred) {
   RectTransform& rect = UiScene::AddElement(name, parent, preferred);
   auto& element = rect.GetGameObject().AddComponent<LayoutElement>();
@@ -242,15 +250,31 @@ TEST_P(GroupLayout, PlacesTheChildren) {
     for (int i = 0; i < group.ChildCount(); ++i)
       if (group.GetChild(i)->GetGameObject().Name() == p.child) child = static_cast<RectTransform*>(group.GetChild(i));
     ASSERT_NE(child, nullptr);
-    const Rect placed = PlacedInParent(*child);
-    EXPECT_NEAR(placed.x, p.rect.x, 0.01f);
-    EXPECT_NEAR(placed.y, p.rect.y, 0.01f);
-    EXPECT_NEAR(placed.width, p.rect.width, 0.01f);
-    EXPECT_NEAR(placed.height, p.rect.height, 0.01f);
+    ExpectPlaced(*child, p.rect);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, GroupLayout, testing::ValuesIn(ScreenCases()), Halvorn::Testing::NameOfCase{});
+
+// A text whose size is known only once a layout pass asks for its input, as a label's is.
+class MeasuredOnRequest : public Engine::Text {
+ public:
+  Vector2 wanted;
+  std::vector<std::string> calls;
+  float PreferredWidth() override { return measured_.x; }
+  float PreferredHeight() override { return measured_.y; }
+  void CalculateLayoutInputHorizontal() override {
+    calls.push_back("horizontal");
+    measured_.x = wanted.x;
+  }
+  void CalculateLayoutInputVertical() override {
+    calls.push_back("vertical");
+    measured_.y = wanted.y;
+  }
+
+ private:
+  Vector2 measured_;
+};
 
 class LayoutFixture : public testing::Test {
  protected:
@@ -277,6 +301,31 @@ TEST_F(LayoutFixture, TextChildTakesThePreferredWidthOfItsString) {
   shortText.SetText("Hi and more words");
   scene_.Run();
   EXPECT_GT(PlacedInParent(*shortText.GetRectTransform()).width, before * 3);
+}
+
+// Each rebuild asks every text it reads for its input, once per axis, before any group over it
+// reads its size: a text in a nested group sizes the outer group's row as well.
+TEST_F(LayoutFixture, TextsMakeTheirInputBeforeTheGroupsReadIt) {
+  AddGroup<VerticalLayoutGroup>(group_, TextAnchor::UpperLeft, true, false, 0);
+  auto& direct = UiScene::AddElement("Direct", group_, {10, 10}).GetGameObject().AddComponent<MeasuredOnRequest>();
+  direct.wanted = {120, 30};
+  RectTransform& inner = UiScene::AddElement("Inner", group_, {10, 10});
+  AddGroup<HorizontalLayoutGroup>(inner, TextAnchor::UpperLeft, true, false, 0);
+  auto& nested = UiScene::AddElement("Nested", inner, {10, 10}).GetGameObject().AddComponent<MeasuredOnRequest>();
+  nested.wanted = {80, 45};
+  scene_.Run();
+  EXPECT_EQ(direct.calls, (std::vector<std::string>{"horizontal", "vertical"}));
+  EXPECT_EQ(nested.calls, (std::vector<std::string>{"horizontal", "vertical"}));
+  ExpectPlaced(*direct.GetRectTransform(), {0, 0, 120, 30});
+  ExpectPlaced(inner, {0, 30, 80, 45});
+  ExpectPlaced(*nested.GetRectTransform(), {0, 0, 80, 45});
+
+  // A change the text alone knows of is read at the next rebuild.
+  nested.wanted = {80, 70};
+  nested.SetText("taller");
+  scene_.Run();
+  EXPECT_EQ(nested.calls.size(), 4u);
+  ExpectPlaced(inner, {0, 30, 80, 70});
 }
 
 TEST_F(LayoutFixture, FitterFollowsTheChildren) {

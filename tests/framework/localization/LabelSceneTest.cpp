@@ -1,12 +1,15 @@
 // Labels and localized text components in a headless scene through the real framework, the UI
-// toolkit's text and DejaVu Sans: fitting, waiting while hidden, language changes and restarts.
+// toolkit's text and DejaVu Sans: fitting, waiting while hidden, language changes and restarts,
+// and labels placed by layout groups.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/WorldText.h"
 #include "framework/core/text/FontUtility.h"
 #include "framework/localization/text/BidiText.h"
@@ -217,6 +220,44 @@ TEST_F(LabelSceneTest, ATextItsFontCannotDrawSwitchesToTheDefaultFontTellingFirs
   label.SetTextDirectly("123");
   EXPECT_EQ(label.Font(), devanagari);
   EXPECT_FALSE(label.LabelController().UsingReplacementFont);
+}
+
+// A label placed by a layout group lays itself out again at each rebuild, and the group sizes it
+// by what that pass measured: after its text changes, and after a change only the pass sees.
+TEST_F(LabelSceneTest, ALabelInALayoutGroupLaysOutAtEachRebuildAndIsSizedByIt) {
+  StartScene();
+  Engine::GameObject& column = Engine::GameObject::Create("Column", std::make_unique<Engine::RectTransform>());
+  auto& columnRect = static_cast<Engine::RectTransform&>(column.GetTransform());
+  columnRect.SetParent(canvas_, false);
+  columnRect.SetSizeDelta({300, 400});
+  auto& group = column.AddComponent<Engine::VerticalLayoutGroup>();
+  group.SetChildForceExpandWidth(false);
+  group.SetChildForceExpandHeight(false);
+  auto& label = Add<CountingLabel>("Caption", {10, 10});
+  RectOf(label).SetParent(&columnRect, false);
+  label.SetText("hello");
+  frames_.Run();
+  const float oneLine = label.LabelController().PreferredHeight;
+  ASSERT_GT(oneLine, 0.0f);
+  EXPECT_FLOAT_EQ(RectOf(label).Rect().height, label.PreferredHeight());
+
+  int before = label.updates;
+  label.SetText("colour");
+  EXPECT_EQ(label.updates, before + 1);
+  frames_.Run();
+  EXPECT_GT(label.updates, before + 1);
+  EXPECT_EQ(label.GetText(), "red");
+  EXPECT_FLOAT_EQ(RectOf(label).Rect().width, label.PreferredWidth());
+  EXPECT_FLOAT_EQ(RectOf(label).Rect().height, label.PreferredHeight());
+
+  // The label hears nothing of its line spacing; the rebuild that the change starts measures it.
+  before = label.updates;
+  label.SetLineSpacing(2);
+  EXPECT_EQ(label.updates, before);
+  frames_.Run();
+  EXPECT_GT(label.updates, before);
+  EXPECT_FLOAT_EQ(label.LabelController().PreferredHeight, 2 * oneLine);
+  EXPECT_FLOAT_EQ(RectOf(label).Rect().height, 2 * oneLine);
 }
 
 }  // namespace
