@@ -4,6 +4,7 @@
 #include "framework/core/services/AsyncCoreService.h"
 #include "publisher/ads/huawei/HuaweiAdsComponent.h"
 #include "publisher/ads/huawei/HuaweiAdsService.h"
+#include "publisher/ads/ironsource/IronSourceProvider.h"
 #include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/analytics/FirebaseManager.h"
 #include "publisher/attribution/AppsFlyerProvider.h"
@@ -68,6 +69,7 @@ void RegisterPublisherTypes() {
   HuaweiAdsComponent::RegisterTypes();
   HuaweiAdsService::RegisterTypes();
   MoPubProvider::RegisterTypes();
+  IronSourceProvider::RegisterTypes();
 }
 
 }  // namespace Tarnwick::HyperCasual

@@ -1,14 +1,10 @@
 #include "publisher/ads/mopub/MoPubProvider.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
-#include "publisher/ads/ProviderWaits.h"
-#include "publisher/ads/VideoCounters.h"
 #include "publisher/ads/mopub/MoPubConfigurator.h"
-#include "publisher/analytics/FirebaseBinding.h"
 #include "publisher/native/AttributionNative.h"
 #include "publisher/native/AudienceNetworkNative.h"
 
@@ -52,9 +48,9 @@ void MoPubProvider::Subscribe() {
   c += sdk.RewardedVideoFailed.Connect([this](const std::string&, const std::string&) {
     whileVideoCaching_ = false;
     Raise(VideoCachedFailEvent);
-    Retry(&MoPubProvider::videoFailCount_, 0, [this] { LoadVideo(); });
+    Retry(videoFailCount_, 0, [this] { LoadVideo(); });
   });
-  c += sdk.RewardedVideoFailedToPlay.Connect([this](const std::string&, const std::string&) { OnVideoFailedToPlay(); });
+  c += sdk.RewardedVideoFailedToPlay.Connect([this](const std::string&, const std::string&) { OnVideoShowFailed(); });
 
   c += sdk.InterstitialLoaded.Connect([this](const std::string&) {
     whileCachingInterstitial_ = false;
@@ -89,14 +85,8 @@ void MoPubProvider::ChangeConsent(bool changeConsent) {
 void MoPubProvider::OnImpression(const MoPub::Impression& impression) {
   if (AdImpressionTracker* tracker = impressionTracker_.Get())
     tracker->TrackImpression(impression.raw, MediationName, impression.publisherRevenue);
-  FirebaseBinding::LogEvent("ad_impression", EventParameters{
-                                                 {"ad_platform", std::string(MediationName)},
-                                                 {"ad_source", impression.networkName},
-                                                 {"ad_format", impression.adUnitFormat},
-                                                 {"ad_unit_name", impression.adUnitName},
-                                                 {"currency", impression.currency},
-                                                 {"value", impression.publisherRevenue.value_or(0.0)},
-                                             });
+  SendAdImpressionEvent({MediationName, impression.networkName, impression.adUnitFormat, impression.adUnitName,
+                         impression.currency, impression.publisherRevenue});
 }
 
 // Interstitials
@@ -117,7 +107,7 @@ void MoPubProvider::OnInterstitialFailed() {
   }
   whileCachingInterstitial_ = false;
   Raise(InterstitialCachedFailEvent);
-  Retry(&MoPubProvider::interstitialFailCoint_, 0, [this] { LoadInterstitial(); });
+  Retry(interstitialFailCoint_, 0, [this] { LoadInterstitial(); });
 }
 
 void MoPubProvider::OnInterstitialDismissed() {
@@ -148,7 +138,7 @@ void MoPubProvider::ShowAdWithLocation(const std::string& placement) {
   }
   // A show that cannot start still ends, a frame later.
   LoadInterstitial();
-  NextFrame([this] { Raise(AdFailEvent); });
+  FailAdNextFrame();
 }
 
 void MoPubProvider::StartCachingInterstitial() {
@@ -173,13 +163,10 @@ bool MoPubProvider::IsVideoAvailable(const std::string&) {
 void MoPubProvider::ShowVideo(const std::string& placement) {
   lastRewardedPlacement_ = placement;
   if (!IsVideoAvailable(placement)) {
-    NextFrame([this, placement] { Raise(VideoFailEvent, placement); });
+    FailVideoNextFrame(placement);
     return;
   }
-  isVideoShowed_ = true;
-  Raise(GetVideoRequestEvent);
-  wasRewarded_ = false;
-  VideoCounters::Add(VideoCounters::ShowedKey, 1);
+  BeginVideoShow();
   sdk_->ShowRewardedVideo(rewardedId_);
 }
 
@@ -187,98 +174,21 @@ void MoPubProvider::OnVideoClosed() {
   isVideoShowed_ = false;
   NextFrame([this] {
     LoadVideo();
-    AfterRealtime(RewardDecisionSeconds, [this] {
-      if (wasRewarded_) {
-        Raise(VideoSuccessEvent);
-      } else {
-        VideoCounters::Add(VideoCounters::CanceledKey, 1);
-        Raise(VideoCaneceledEvent);
-      }
-    });
+    DecideReward();
   });
-}
-
-void MoPubProvider::OnVideoFailedToPlay() {
-  isVideoShowed_ = false;
-  const std::string placement = lastRewardedPlacement_;
-  NextFrame([this, placement] { Raise(VideoFailEvent, placement); });
-  VideoCounters::Add(VideoCounters::ShowedKey, -1);
 }
 
 // Banner
 
-void MoPubProvider::LoadBanner() {
-  if (!Initialized()) return;
-  isBannerCaching_ = true;
-  isBannerCached_ = false;
+bool MoPubProvider::BannerSdkReady() const { return Initialized(); }
+
+void MoPubProvider::RequestBanner() {
   sdk_->RequestBanner(bannerId_, MoPub::AdPosition::BottomCenter, MoPub::AdSize{320, 50}, "");
 }
 
-void MoPubProvider::ShowBanner() {
-  if (!Initialized() || isBannerCaching_) return;
-  bannerShowed_ = true;
-  if (!isBannerCached_) {
-    LoadBanner();
-    return;
-  }
-  Raise(BannerShowEvent);
-  sdk_->ShowBanner(bannerId_, true);
-}
+void MoPubProvider::SetBannerVisible(bool visible) { sdk_->ShowBanner(bannerId_, visible); }
 
-void MoPubProvider::OnBannerLoaded() {
-  Raise(BannerShowEvent);
-  isBannerCached_ = true;
-  isBannerCaching_ = false;
-  bannerFailCount_ = 0;
-  if (!bannerShowed_)
-    HideLoadedBanner();
-  else
-    Raise(BannerShowEvent);
-}
-
-void MoPubProvider::OnBannerFailed() {
-  sdk_->DestroyBanner(bannerId_);
-  isBannerCached_ = false;
-  isBannerCaching_ = false;
-  Raise(BannerIsNotShownEvent);
-  // Retried on the growing wait, not every frame while nothing can load.
-  if (bannerShowed_)
-    Retry(&MoPubProvider::bannerFailCount_, MaxBannerRetrySeconds, [this] {
-      if (bannerShowed_ && !isBannerCaching_ && !isBannerCached_) LoadBanner();
-    });
-}
-
-void MoPubProvider::HideLoadedBanner() {
-  if (!Initialized()) return;
-  sdk_->ShowBanner(bannerId_, false);
-  NextFrame([this] { Raise(BannerHideEvent); });
-}
-
-void MoPubProvider::HideBanner() {
-  if (!Initialized()) return;
-  if (isBannerCaching_) {
-    bannerShowed_ = false;
-    return;
-  }
-  if (isBannerCached_) HideLoadedBanner();
-}
-
-// Waits
-
-void MoPubProvider::NextFrame(std::function<void()> call) { StartRoutine(ProviderWaits::AfterFrame(std::move(call))); }
-
-void MoPubProvider::AfterRealtime(float seconds, std::function<void()> call) {
-  StartRoutine(ProviderWaits::AfterSecondsRealtime(seconds, std::move(call)));
-}
-
-void MoPubProvider::Retry(int MoPubProvider::*failCount, float maxSeconds, std::function<void()> load) {
-  float wait = static_cast<float>(this->*failCount) * RetryStepSeconds;
-  if (maxSeconds > 0) wait = std::min(wait, maxSeconds);
-  AfterRealtime(wait, [this, failCount, load = std::move(load)] {
-    ++(this->*failCount);
-    load();
-  });
-}
+void MoPubProvider::DestroyBanner() { sdk_->DestroyBanner(bannerId_); }
 
 void MoPubProvider::RegisterTypes() {
   Engine::Types::Register<MoPubProvider>("Tarnwick.HyperCasual.MoPubProvider").Base<Engine::Component>();

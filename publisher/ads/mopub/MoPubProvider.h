@@ -15,22 +15,17 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Routine.h"
-#include "publisher/ads/IAdsProvider.h"
+#include "publisher/ads/MediationProvider.h"
 #include "publisher/ads/mopub/MoPubSdk.h"
 #include "publisher/impressions/AdImpressionTracker.h"
 
 namespace Tarnwick::HyperCasual {
 
-class MoPubProvider final : public Engine::Component, public IAdsProvider {
+class MoPubProvider final : public MediationProvider {
  public:
   static constexpr const char* ObjectName = "MoPubProvider";
   static constexpr const char* MediationName = "MoPub";
-  static constexpr float RewardDecisionSeconds = 1;
-  static constexpr float RetryStepSeconds = 2;
-  static constexpr float MaxBannerRetrySeconds = 60;
   static constexpr double NoLocation = 99999;
 
   // The SDK it works over; before Initialize.
@@ -42,10 +37,7 @@ class MoPubProvider final : public Engine::Component, public IAdsProvider {
   bool IsInterstitialReady(const std::string& placement) override;
   void ShowAdWithLocation(const std::string& placement) override;
   bool IsVideoAvailable(const std::string& placement) override;
-  bool IsVideoShowed() override { return isVideoShowed_; }
   void ShowVideo(const std::string& placement) override;
-  void ShowBanner() override;
-  void HideBanner() override;
 
   // Consent given again resends the data-processing options; withdrawn changes nothing.
   void ChangeConsent(bool changeConsent);
@@ -65,36 +57,22 @@ class MoPubProvider final : public Engine::Component, public IAdsProvider {
   void OnInterstitialDismissed();
   void LoadVideo();
   void OnVideoClosed();
-  void OnVideoFailedToPlay();
-  void LoadBanner();
-  void OnBannerLoaded();
-  void OnBannerFailed();
-  void HideLoadedBanner();
 
-  // Runs `call` in the next frame, or after `seconds` of real time.
-  void NextFrame(std::function<void()> call);
-  void AfterRealtime(float seconds, std::function<void()> call);
-  // After failCount x 2 s of real time (at most `maxSeconds` when above 0): one more failure
-  // counted, and `load` run.
-  void Retry(int MoPubProvider::*failCount, float maxSeconds, std::function<void()> load);
+  bool BannerSdkReady() const override;
+  void RequestBanner() override;
+  void SetBannerVisible(bool visible) override;
+  void DestroyBanner() override;
 
   std::shared_ptr<MoPub::IMoPubSdk> sdk_;
   Engine::ConnectionGroup sdkConnections_;
-  bool wasRewarded_ = false;
-  bool isVideoShowed_ = false;
-  bool isBannerCached_ = false;
-  bool bannerShowed_ = false;
-  bool isBannerCaching_ = false;
   bool consent_ = false;
   bool autoInterstitialCaching_ = false;
   bool isAdShow_ = false;
   bool whileCachingInterstitial_ = false;
   bool whileVideoCaching_ = false;
   std::string lastInterstitialPlacement_;
-  std::string lastRewardedPlacement_;
   int videoFailCount_ = 0;
   int interstitialFailCoint_ = 0;
-  int bannerFailCount_ = 0;
   std::string rewardedId_;
   std::string interstitialId_;
   std::string bannerId_;

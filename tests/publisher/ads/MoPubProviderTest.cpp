@@ -18,7 +18,7 @@
 #include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/native/AttributionNative.h"
 #include "publisher/native/AudienceNetworkNative.h"
-#include "tests/publisher/ads/AdsFixture.h"
+#include "tests/publisher/ads/ProviderFixture.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ScriptedMoPubSdk.h"
 #include "tests/support/ScriptedPublisherNatives.h"
@@ -28,21 +28,11 @@ namespace {
 
 using Halvorn::Testing::ScriptedMoPubSdk;
 
-class MoPubProviderTest : public Testing::AdsTest {
+class MoPubProviderTest : public Testing::ProviderTest {
  protected:
-  MoPubProviderTest() : analytics_(posts_) {
-    attribution_.Answer("getDeviceId", Engine::NativeResult("af-1"));
-    attribution_.Answer("startAdRevenueReporting");
-    audienceNetwork_.Answer(Bridge::AudienceNetworkNative::SetDataProcessingOptionsMethod);
+  MoPubProviderTest() {
     provider_.SetSdk(sdk_);
-    Stamp(provider_.VideoSuccessEvent, "success");
-    Stamp(provider_.VideoCaneceledEvent, "cancel");
-    Stamp(provider_.VideoFailEvent, "video fail");
-    Stamp(provider_.VideoDisplayEvent, "video display");
-    Stamp(provider_.AdFailEvent, "ad fail");
-    Stamp(provider_.EndOfAdEvent, "end of ad");
-    Stamp(provider_.BannerShowEvent, "banner show");
-    Stamp(provider_.BannerHideEvent, "banner hide");
+    Watch(provider_);
   }
 
   // Started, with the SDK initialized and a first video loaded.
@@ -52,13 +42,8 @@ class MoPubProviderTest : public Testing::AdsTest {
     RunFrames(4);
     events_.Clear();
   }
-  static int Stored(const char* key) { return Engine::Preferences::Store().GetInt(key, 0); }
 
   std::shared_ptr<ScriptedMoPubSdk> sdk_ = std::make_shared<ScriptedMoPubSdk>();
-  Halvorn::Testing::LaterPosts posts_;
-  Halvorn::Testing::ScriptedAnalytics analytics_;
-  Halvorn::Testing::ScriptedNativeClass attribution_{Bridge::AttributionNative::ClassName};
-  Halvorn::Testing::ScriptedNativeClass audienceNetwork_{Bridge::AudienceNetworkNative::ClassName};
   MoPubProvider& provider_ = Engine::GameObject::Create(MoPubProvider::ObjectName).AddComponent<MoPubProvider>();
 };
 
@@ -86,17 +71,14 @@ TEST_P(MoPubReward, IsDecidedASecondAfterTheClose) {
   std::optional<double> closedAt;
   auto closed =
       sdk_->RewardedVideoClosed.Connect([&](const std::string&) { closedAt = Engine::Time::RealtimeSinceStartup(); });
-  std::optional<double> endedAt;
-  auto ended = provider_.VideoSuccessEvent.Connect([&] { endedAt = Engine::Time::RealtimeSinceStartup(); });
-  auto cancelled = provider_.VideoCaneceledEvent.Connect([&] { endedAt = Engine::Time::RealtimeSinceStartup(); });
 
   ASSERT_TRUE(provider_.IsVideoAvailable("level_end"));
   provider_.ShowVideo("level_end");
   EXPECT_TRUE(provider_.IsVideoShowed());
   EXPECT_EQ(Stored(VideoCounters::ShowedKey), 1);
   RunFrames(16);
-  ASSERT_TRUE(closedAt && endedAt);
-  EXPECT_GE(*endedAt - *closedAt, MoPubProvider::RewardDecisionSeconds);
+  ASSERT_TRUE(closedAt && videoEndedAt_);
+  EXPECT_GE(*videoEndedAt_ - *closedAt, MoPubProvider::RewardDecisionSeconds);
   EXPECT_FALSE(provider_.IsVideoShowed());
   std::vector<std::string> endings;
   for (const auto& seen : Seen())
