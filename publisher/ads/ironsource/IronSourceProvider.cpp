@@ -5,7 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
 #include "publisher/ads/ironsource/IronSourceSegment.h"
-#include "publisher/devid/DEVID.h"
+#include "publisher/config/Switches.h"
 #include "publisher/native/AudienceNetworkNative.h"
 
 namespace Tarnwick::HyperCasual {
@@ -129,9 +129,7 @@ void IronSourceProvider::SubscribeBanner() {
 }
 
 void IronSourceProvider::OnImpression(const IronSource::ImpressionData& impression) {
-  // Only the exact word switches the reports off.
-  const bool reportsOff = DEVID::GetParameter(DisableImpressionDataSetting) == "TRUE";
-  if (!reportsOff)
+  if (!SwitchIsOn(Switches::DisableSendingImpressionDataIronSource))
     if (AdImpressionTracker* tracker = impressionTracker_.Get())
       tracker->TrackImpression(impression.allData, MediationName, impression.revenue);
   SendAdImpressionEvent(

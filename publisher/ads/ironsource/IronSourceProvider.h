@@ -37,7 +37,6 @@ class IronSourceProvider final : public MediationProvider {
   static constexpr const char* ObjectName = "IronSourceProvider";
   static constexpr const char* MediationName = "IronSource";
   static constexpr const char* AnalyticsPlatform = "ironSource";
-  static constexpr const char* DisableImpressionDataSetting = "DEVID_DISABLE_SENDING_IMPRESSION_DATA_IS";
   static constexpr const char* DoNotSellKey = "do_not_sell";
 
   // The SDK it works over; before Initialize.

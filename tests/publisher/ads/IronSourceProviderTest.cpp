@@ -11,6 +11,7 @@
 
 #include "engine/time/Time.h"
 #include "publisher/ads/VideoCounters.h"
+#include "publisher/config/Switches.h"
 #include "publisher/devid/DEVID.h"
 #include "tests/publisher/ads/IronSourceFixture.h"
 #include "tests/support/CaseNames.h"
@@ -277,7 +278,8 @@ class IronSourceImpressions : public IronSourceTest, public ::testing::WithParam
 
 TEST_P(IronSourceImpressions, GoToTheTrackerUnlessSwitchedOffAndToAnalyticsAlways) {
   PropertyListValues configuration;
-  if (GetParam().setting) configuration[IronSourceProvider::DisableImpressionDataSetting] = GetParam().setting;
+  if (GetParam().setting)
+    configuration[std::string(Switches::DisableSendingImpressionDataIronSource.key)] = GetParam().setting;
   DEVID::SetConfiguration(configuration);
   Start();
   sdk_->Emit(
