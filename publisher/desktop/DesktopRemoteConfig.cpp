@@ -8,9 +8,9 @@
 #include "engine/files/FileRead.h"
 #include "engine/native/NativeClasses.h"
 #include "engine/native/NativeMessageRouter.h"
-#include "framework/core/json/Json.h"
 #include "framework/core/logging/Log.h"
 #include "framework/core/web/WebRequest.h"
+#include "publisher/desktop/JsonLines.h"
 #include "publisher/devid/DEVID.h"
 #include "publisher/native/RemoteConfigNative.h"
 
@@ -35,12 +35,9 @@ std::optional<JsonMembers> ReadFlatObject(const std::optional<std::string>& text
 }
 
 std::string ObjectText(const JsonMembers& values) {
-  std::string text = "{";
-  for (const auto& [key, value] : values) {
-    if (text.size() > 1) text += ',';
-    text += Halvorn::Serialization::Json::Json::Enquote(key) + ":" + Halvorn::Serialization::Json::Json::Enquote(value);
-  }
-  return text + "}";
+  JsonObjectText object;
+  for (const auto& [key, value] : values) object.Text(key, value);
+  return object.Done();
 }
 
 }  // namespace

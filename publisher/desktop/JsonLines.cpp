@@ -15,6 +15,9 @@ namespace {
 
 using Halvorn::Serialization::Json::Json;
 
+// A JSON string: the text escaped, then quoted.
+std::string Quoted(std::string_view text) { return Json::Enquote(Json::Escape(text)); }
+
 std::string NumberText(double value) {
   if (!std::isfinite(value)) return "null";
   char text[32];
@@ -23,7 +26,7 @@ std::string NumberText(double value) {
 }
 
 struct ValueText {
-  std::string operator()(const std::string& s) const { return Json::Enquote(s); }
+  std::string operator()(const std::string& s) const { return Quoted(s); }
   std::string operator()(bool b) const { return b ? "true" : "false"; }
   std::string operator()(std::int32_t i) const { return std::to_string(i); }
   std::string operator()(std::int64_t i) const { return std::to_string(i); }
@@ -35,13 +38,13 @@ struct ValueText {
 
 JsonObjectText& JsonObjectText::Key(std::string_view key) {
   if (text_.size() > 1) text_ += ',';
-  text_ += Json::Enquote(key);
+  text_ += Quoted(key);
   text_ += ':';
   return *this;
 }
 
 JsonObjectText& JsonObjectText::Text(std::string_view key, std::string_view value) {
-  Key(key).text_ += Json::Enquote(value);
+  Key(key).text_ += Quoted(value);
   return *this;
 }
 
@@ -64,9 +67,15 @@ JsonObjectText& JsonObjectText::Bundle(std::string_view key, const Engine::Nativ
   std::string json = "{";
   for (const auto& [name, value] : bundle) {
     if (json.size() > 1) json += ',';
-    json += Json::Enquote(name) + ":" + std::visit(ValueText{}, value);
+    json += Quoted(name) + ":" + std::visit(ValueText{}, value);
   }
   return Raw(key, json + "}");
+}
+
+JsonObjectText& JsonObjectText::Texts(std::string_view key, const std::vector<std::string>& values) {
+  std::string json = "[";
+  for (const std::string& value : values) json += (json.size() > 1 ? "," : "") + Quoted(value);
+  return Raw(key, json + "]");
 }
 
 JsonObjectText& JsonObjectText::Raw(std::string_view key, std::string_view json) {
@@ -85,8 +94,7 @@ std::string UtcNowText() {
 
 bool JsonLineFile::Append(const JsonObjectText& object) {
   const std::string body = object.Done();
-  const std::string line =
-      "{\"time\":" + Json::Enquote(UtcNowText()) + (body.size() > 2 ? "," : "") + body.substr(1) + "\n";
+  const std::string line = "{\"time\":" + Quoted(UtcNowText()) + (body.size() > 2 ? "," : "") + body.substr(1) + "\n";
   std::lock_guard lock(mutex_);
   std::error_code ignored;
   std::filesystem::create_directories(path_.parent_path(), ignored);

@@ -6,12 +6,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/native/NativeValue.h"
 
 namespace Tarnwick::HyperCasual::Desktop {
 
-// One JSON object as text; fields in the order added.
+// One JSON object as text; fields in the order added, keys and texts escaped.
 class JsonObjectText {
  public:
   JsonObjectText& Text(std::string_view key, std::string_view value);
@@ -20,6 +21,8 @@ class JsonObjectText {
   JsonObjectText& Integer(std::string_view key, std::int64_t value);
   // Each bundle value with its own JSON type; numbers that are not finite as null.
   JsonObjectText& Bundle(std::string_view key, const Engine::NativeBundle& bundle);
+  // An array of texts.
+  JsonObjectText& Texts(std::string_view key, const std::vector<std::string>& values);
   // A value already written as JSON.
   JsonObjectText& Raw(std::string_view key, std::string_view json);
   std::string Done() const { return text_ + "}"; }

@@ -226,6 +226,21 @@ TEST_F(DesktopRemoteConfigTest, ServerValuesAndNoRequestWithinTheInterval) {
   EXPECT_EQ(FirebaseRemoteConfig::GetValueForKey("ads_mediation"), "IS");
 }
 
+// Values with quotes, back slashes and control characters survive the copy of the last fetch.
+TEST_F(DesktopRemoteConfigTest, CopyKeepsValuesThatNeedEscaping) {
+  LocalServer server;
+  server.SetConfig(200, R"({"say \"hi\"": "a \"quoted\" \\ path\nnext"})");
+  StartWith(server.Url("/config"));
+  ASSERT_TRUE(Fetch());
+  server.SetConfig(503, "busy");
+  AgeTheCopy();
+  log_.Clear();
+  ASSERT_TRUE(Fetch());
+  EXPECT_TRUE(Logged("the copy of the last fetch answers"));
+  EXPECT_FALSE(Logged("is damaged"));
+  EXPECT_EQ(FirebaseRemoteConfig::GetValueForKey("say \"hi\""), "a \"quoted\" \\ path\nnext");
+}
+
 TEST_F(DesktopRemoteConfigTest, MalformedOrNestedAnswersFallBackToTheCopy) {
   LocalServer server;
   server.SetConfig(200, R"({"ads_mediation": "MP"})");
