@@ -23,16 +23,19 @@ DesktopPublisher::DesktopPublisher(const DesktopPublisherOptions& options)
       crashReports_(RecordFolder(options)),
       messaging_(RecordFolder(options)),
       attribution_(RecordFolder(options)),
-      device_(options.intentExtrasFile) {
+      device_(options.intentExtrasFile),
+      facebook_(std::make_shared<DesktopFacebook>(RecordFolder(options))) {
   analytics_.Register();
   remoteConfig_.Register();
   crashReports_.Register();
   messaging_.Register();
   attribution_.Register();
   device_.Register();
+  FacebookSdk::Set(facebook_);
 }
 
 DesktopPublisher::~DesktopPublisher() {
+  FacebookSdk::Withdraw(facebook_.get());
   for (const char* name : {Bridge::AnalyticsNative::ClassName, Bridge::RemoteConfigNative::ClassName,
                            Bridge::CrashlyticsNative::ClassName, Bridge::MessagingNative::ClassName,
                            Bridge::InAppMessagingNative::ClassName, Bridge::AttributionNative::ClassName,

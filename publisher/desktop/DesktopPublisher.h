@@ -1,8 +1,9 @@
 #pragma once
 // The desktop forms of the native classes the publisher layer calls, registered while this object
-// lives; their records go to <data-dir>/publisher/. Settings come from the packaged publisher
-// configuration ("Desktop_..."). Make it on the main thread after the preference store and the
-// platform's locale class, and drop it before them.
+// lives, and of the Facebook SDK, installed as FacebookSdk::Current() meanwhile; their records go
+// to <data-dir>/publisher/. Settings come from the packaged publisher configuration
+// ("Desktop_..."). Make it on the main thread after the preference store and the platform's
+// locale class, and drop it before them.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/files/ContentFolder.h"
 #include "publisher/desktop/DesktopAnalytics.h"
 #include "publisher/desktop/DesktopDevice.h"
+#include "publisher/desktop/DesktopFacebook.h"
 #include "publisher/desktop/DesktopRecorders.h"
 #include "publisher/desktop/DesktopRemoteConfig.h"
 
@@ -40,6 +42,7 @@ class DesktopPublisher {
   DesktopMessaging messaging_;
   DesktopAttribution attribution_;
   DesktopDevice device_;
+  std::shared_ptr<DesktopFacebook> facebook_;
 };
 
 }  // namespace Tarnwick::HyperCasual::Desktop

@@ -21,6 +21,7 @@
 #include "publisher/device/AndroidUtils.h"
 #include "publisher/device/WhitelistMechanism.h"
 #include "publisher/devid/DEVID.h"
+#include "publisher/facebook/FacebookSdk.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 #include "tests/support/HeadlessFrames.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +35,7 @@ inline void ResetPublisherState() {
   AndroidUtils::ResetForTests();
   DEVID::ResetForTests();
   ConversionReporter::ResetForTests();
+  FacebookSdk::ResetForTests();
   FirebaseManager::ResetForTests();
   FirebaseRemoteConfig::ResetForTests();
   WhitelistMechanism::ResetForTests();
