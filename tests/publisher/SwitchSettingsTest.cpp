@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
+#include "publisher/ads/huawei/HuaweiAdsService.h"
 #include "publisher/attribution/ConversionReporter.h"
 #include "publisher/config/Switches.h"
 #include "publisher/device/AndroidUtils.h"
@@ -16,6 +18,7 @@
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 #include "tests/publisher/PublisherFixture.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/ScriptedHuaweiAds.h"
 #include "tests/support/ScriptedPublisherNatives.h"
 
 namespace Tarnwick::HyperCasual {
@@ -68,6 +71,16 @@ bool MidCoreReporterChosen() {
 }
 bool ConversionReporterOff() { return !ConversionReporter::Create().Enabled(); }
 
+// The test mode the Huawei ads service starts its native SDK in.
+bool HuaweiTestModeAtStart() {
+  Halvorn::Testing::ScriptedHuaweiAds huawei;
+  Engine::GameObject& object = Engine::GameObject::Create(HuaweiAdsService::ObjectName);
+  object.AddComponent<HuaweiAdsService>().Initialize({}, false);
+  const auto calls = huawei.CallsOf("setTestMode");
+  Engine::Object::Destroy(object);
+  return calls.size() == 1 && calls[0].arguments == std::vector<std::string>{"true"};
+}
+
 const std::vector<SwitchCase>& Cases() {
   static const std::vector<SwitchCase> cases{
       {"InitializeAfterRemoteConfig",
@@ -91,7 +104,8 @@ const std::vector<SwitchCase>& Cases() {
        SwitchRule::UnlessFalseInAnyCase,
        SwitchSource::RemoteThenPackaged,
        {}},
-      {"HuaweiAdsTestMode", "HUAWEI_ADS_TEST_MODE", SwitchRule::TrueInAnyCase, SwitchSource::Packaged, {}},
+      {"HuaweiAdsTestMode", "HUAWEI_ADS_TEST_MODE", SwitchRule::TrueInAnyCase, SwitchSource::Packaged,
+       HuaweiTestModeAtStart},
       {"ForcedHuaweiOnlyDevice", "FORCE_HMS", SwitchRule::TrueInAnyCase, SwitchSource::Packaged, HmsOnlyByForcing},
   };
   return cases;
