@@ -8,6 +8,7 @@
 #include "engine/prefs/Preferences.h"
 #include "publisher/PublisherVersion.h"
 #include "publisher/ads/VideoCounters.h"
+#include "publisher/attribution/AppsFlyerProvider.h"
 #include "publisher/device/WhitelistMechanism.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 
@@ -45,8 +46,8 @@ Segment MakeSegment() {
                                                          store.GetInt(VideoCounters::CanceledKey, 0)));
   parameters.emplace_back("RAMMemory", std::to_string(Engine::Device::Info().SystemMemorySize()));
   parameters.emplace_back("DEVIDVersion", VersionText(PublisherVersion));
-  if (store.HasKey(AdSourceKey)) {
-    std::string source = store.GetString(AdSourceKey, "");
+  if (store.HasKey(AppsFlyerProvider::AdSourceKey)) {
+    std::string source = store.GetString(AppsFlyerProvider::AdSourceKey, "");
     std::erase_if(source, [](char c) { return c == '-' || c == '_' || c == ' '; });
     parameters.emplace_back("AdSource", source);
   }

@@ -17,8 +17,6 @@ namespace Tarnwick::HyperCasual::IronSource {
 
 inline constexpr const char* CustomPropertyNameKey = "ironsource_segment_custom_property_name";
 inline constexpr const char* CustomPropertyValueKey = "ironsource_segment_custom_property_value";
-// The attribution source, as the attribution start stores it.
-inline constexpr const char* AdSourceKey = "DEVID_ad_source";
 
 Segment MakeSegment();
 

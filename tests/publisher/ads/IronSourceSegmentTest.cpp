@@ -13,6 +13,7 @@
 #include "engine/prefs/Preferences.h"
 #include "publisher/ads/VideoCounters.h"
 #include "publisher/ads/ironsource/IronSourceSegment.h"
+#include "publisher/attribution/AppsFlyerProvider.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 #include "tests/publisher/ads/IronSourceFixture.h"
 #include "tests/support/CaseNames.h"
@@ -68,7 +69,7 @@ class IronSourceSegment : public Testing::IronSourceTest {
 
 TEST_F(IronSourceSegment, CarriesEveryParameterOnceBeforeTheSdkStarts) {
   Device(5734);
-  Engine::Preferences::Store().SetString(IronSource::AdSourceKey, "fb-ads_net work");
+  Engine::Preferences::Store().SetString(AppsFlyerProvider::AdSourceKey, "fb-ads_net work");
   Halvorn::Testing::ScriptedCurrentActivity activity({});
   activity.Scripted().packages = {"com.facebook.katana"};
   FirebaseRemoteConfig::EnsureInstance().ConfigJsonReceiver(
