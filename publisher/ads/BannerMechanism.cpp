@@ -6,6 +6,7 @@
 #include "engine/core/TypeText.h"
 #include "engine/time/Time.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/ads/FrameworkCrossPromoAds.h"
 #include "publisher/devid/DEVID.h"
 
 namespace Tarnwick::HyperCasual {
@@ -19,6 +20,8 @@ Engine::Handle<BannerMechanism>& InstanceSlot() {
 double Now() { return Engine::Time::RealtimeSinceStartup(); }
 
 }  // namespace
+
+BannerMechanism::BannerMechanism() : crossPromo_(std::make_shared<FrameworkCrossPromoAds>()) {}
 
 BannerMechanism* BannerMechanism::Instance() { return InstanceSlot().Get(); }
 

@@ -26,6 +26,8 @@ class BannerMechanism final : public Engine::Component {
   // Seconds; also for an empty, zero or negative refresh time.
   static constexpr float DefaultRefreshSeconds = 20;
 
+  BannerMechanism();
+
   // The component created last; null once it is destroyed.
   static BannerMechanism* Instance();
 
@@ -36,6 +38,8 @@ class BannerMechanism final : public Engine::Component {
   // CatchBanner follows the provider's BannerShowEvent, leaving the previous provider's.
   void SetAdsProvider(IAdsProvider* provider);
   IAdsProvider* AdsProvider() const;
+  // Where cross-promotion banners come from: the framework's service unless another is given; none
+  // means cross-promotion is unavailable.
   void SetCrossPromoAds(std::shared_ptr<ICrossPromoAds> crossPromo) { crossPromo_ = std::move(crossPromo); }
 
   void ShowBanner();

@@ -2,13 +2,17 @@
 
 #include "engine/core/TypeText.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/ads/FrameworkCrossPromoAds.h"
 #include "publisher/devid/DEVID.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 
 namespace Tarnwick::HyperCasual {
 
 FullscreenAdMechanism::FullscreenAdMechanism(std::string remoteKey, AdUnit unit)
-    : remoteKey_(std::move(remoteKey)), unit_(unit), frameCalls_(remoteKey_) {}
+    : remoteKey_(std::move(remoteKey)),
+      unit_(unit),
+      crossPromo_(std::make_shared<FrameworkCrossPromoAds>()),
+      frameCalls_(remoteKey_) {}
 
 void FullscreenAdMechanism::Initialize() {
   GetConfiguration();

@@ -37,7 +37,8 @@ class FullscreenAdMechanism : public Engine::Component {
   // provider must be a scene component; one that is not is refused with an error.
   void SetAdsProvider(IAdsProvider* provider);
   IAdsProvider* AdsProvider() const;
-  // Where cross-promotion ads come from; none means cross-promotion is unavailable.
+  // Where cross-promotion ads come from: the framework's service unless another is given; none
+  // means cross-promotion is unavailable.
   void SetCrossPromoAds(std::shared_ptr<ICrossPromoAds> crossPromo) { crossPromo_ = std::move(crossPromo); }
   // The scene host the one-frame waits run on; the framework's own when not given.
   void SetSceneHost(EndOfFrameCalls::HostSource hostSource);
