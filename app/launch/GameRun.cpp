@@ -198,6 +198,7 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   publisherOptions.dataDir = paths.persistentDataPath;
   publisherOptions.content = Engine::ContentFolder::Application();
   publisherOptions.intentExtrasFile = options.intentExtras;
+  publisherOptions.windowedAds = !headless;
   Tarnwick::HyperCasual::Desktop::DesktopPublisher desktopPublisher(publisherOptions);
   // The privacy popup as a dialog in the window; a run without one prints it on the console.
   std::optional<DesktopPrivacyPopup> consolePrivacyPopup;

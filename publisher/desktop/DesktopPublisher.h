@@ -2,8 +2,11 @@
 // The desktop forms of the native classes the publisher layer calls, registered while this object
 // lives, and of the Facebook SDK, installed as FacebookSdk::Current() meanwhile; their records go
 // to <data-dir>/publisher/. Settings come from the packaged publisher configuration
-// ("Desktop_..."). Make it on the main thread after the preference store and the platform's
-// locale class, and drop it before them.
+// ("Desktop_..."). The mediation SDKs' desktop forms (MoPub, IronSource) are the platform's
+// MediationSdks while it lives, and the Huawei Ads class is registered with the rest; all three
+// serve the house ads, each over a house network of its own made at its first use, drawn on the
+// window's ad overlay or, headless, by the headless presenter. Make it on the main thread after
+// the preference store and the platform's locale class, and drop it before them.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,9 @@
 #include "publisher/desktop/DesktopAnalytics.h"
 #include "publisher/desktop/DesktopDevice.h"
 #include "publisher/desktop/DesktopFacebook.h"
+#include "publisher/desktop/DesktopHuaweiAds.h"
+#include "publisher/desktop/DesktopIronSourceSdk.h"
+#include "publisher/desktop/DesktopMoPubSdk.h"
 #include "publisher/desktop/DesktopRecorders.h"
 #include "publisher/desktop/DesktopRemoteConfig.h"
 
@@ -22,6 +28,8 @@ struct DesktopPublisherOptions {
   Engine::ContentFolder content{std::filesystem::path()};
   // A JSON object whose members stand for the extras of the intent that opened the application.
   std::filesystem::path intentExtrasFile;
+  // House ads on the window's ad overlay; otherwise the headless presenter's.
+  bool windowedAds = false;
 };
 
 class DesktopPublisher {
@@ -34,6 +42,8 @@ class DesktopPublisher {
 
   DesktopAnalytics& Analytics() { return analytics_; }
   DesktopRemoteConfig& RemoteConfig() { return remoteConfig_; }
+  const std::shared_ptr<DesktopMoPubSdk>& MoPub() const { return moPub_; }
+  const std::shared_ptr<DesktopIronSourceSdk>& IronSource() const { return ironSource_; }
 
  private:
   DesktopAnalytics analytics_;
@@ -43,6 +53,9 @@ class DesktopPublisher {
   DesktopAttribution attribution_;
   DesktopDevice device_;
   std::shared_ptr<DesktopFacebook> facebook_;
+  std::shared_ptr<DesktopMoPubSdk> moPub_;
+  std::shared_ptr<DesktopIronSourceSdk> ironSource_;
+  DesktopHuaweiAds huaweiAds_;
 };
 
 }  // namespace Tarnwick::HyperCasual::Desktop

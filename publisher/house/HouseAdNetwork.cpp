@@ -155,6 +155,8 @@ void HouseAdNetwork::Show(HouseAdFormat format, const std::string& placement) {
     presenter_->ShowBanner(creative, std::move(handlers));
 }
 
-void HouseAdNetwork::HideBanner() { presenter_->HideBanner(); }
+void HouseAdNetwork::HideBanner() {
+  if (presenter_) presenter_->HideBanner();
+}
 
 }  // namespace Tarnwick::HyperCasual::House

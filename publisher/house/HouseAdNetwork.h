@@ -76,13 +76,16 @@ class HouseAdNetwork {
 
   const HouseAdManifest& Manifest() const { return manifest_; }
 
+  // Runs `call` on the main thread after `seconds` of real time (0: in a later frame), unless the
+  // network has died by then.
+  void Later(float seconds, std::function<void()> call);
+
  private:
   struct Slot {
     bool loading = false;
     const HouseCreative* loaded = nullptr;
     std::size_t nextCreative = 0;
   };
-  void Later(float seconds, std::function<void()> call);
   void FinishLoad(HouseAdFormat format);
   void Fail(HouseAdFormat format, const std::string& placement, std::string error);
 

@@ -16,6 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "framework/core/native/NativeProxyUtility.h"
 #include "publisher/PublisherTypes.h"
+#include "publisher/ads/MediationSdks.h"
 #include "publisher/analytics/FirebaseManager.h"
 #include "publisher/attribution/ConversionReporter.h"
 #include "publisher/device/AndroidUtils.h"
@@ -36,6 +37,7 @@ inline void ResetPublisherState() {
   DEVID::ResetForTests();
   ConversionReporter::ResetForTests();
   FacebookSdk::ResetForTests();
+  MediationSdks::ResetForTests();
   FirebaseManager::ResetForTests();
   FirebaseRemoteConfig::ResetForTests();
   WhitelistMechanism::ResetForTests();

@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/ads/MediationSdks.h"
 #include "publisher/ads/mopub/MoPubConfigurator.h"
 #include "publisher/native/AttributionNative.h"
 #include "publisher/native/AudienceNetworkNative.h"
@@ -17,6 +18,7 @@ void MoPubProvider::Initialize(const std::vector<std::string>& ids, bool autoInt
   interstitialId_ = ids.size() > 1 ? ids[1] : std::string();
   bannerId_ = ids.size() > 2 ? ids[2] : std::string();
   autoInterstitialCaching_ = autoInterstitialCaching;
+  if (!sdk_) sdk_ = MediationSdks::MoPubSdk();
   if (!sdk_) {
     Halvorn::Log::Error("MoPubProvider :: no MoPub SDK to start: no ad will load");
     return;

@@ -28,7 +28,8 @@ class MoPubProvider final : public MediationProvider {
   static constexpr const char* MediationName = "MoPub";
   static constexpr double NoLocation = 99999;
 
-  // The SDK it works over; before Initialize.
+  // The SDK it works over; before Initialize. Without one it takes the platform's
+  // (MediationSdks::MoPubSdk()).
   void SetSdk(std::shared_ptr<MoPub::IMoPubSdk> sdk) { sdk_ = std::move(sdk); }
 
   void Initialize(const std::vector<std::string>& ids, bool autoInterstitialCaching) override;
