@@ -2,7 +2,7 @@
 // house network with a scripted presenter: what they share (loads with the network's fill, shows
 // to their close or reward, a placement's cap, answers never inside a call, the house impression
 // record), then what each adds, and the MoPub provider taking its desktop form from the platform
-// and tracking a house impression for real.
+// and tracking a house impression for real, and the Huawei ads service over the desktop class.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,12 @@
 #include "engine/native/NativeMessageRouter.h"
 #include "engine/native/NativeReceiver.h"
 #include "publisher/ads/MediationSdks.h"
+#include "publisher/ads/huawei/HuaweiAdsService.h"
 #include "publisher/ads/mopub/MoPubProvider.h"
 #include "publisher/desktop/DesktopHuaweiAds.h"
 #include "publisher/desktop/DesktopIronSourceSdk.h"
 #include "publisher/desktop/DesktopMoPubSdk.h"
+#include "publisher/devid/DEVID.h"
 #include "publisher/house/HeadlessHouseAdPresenter.h"
 #include "publisher/native/AttributionNative.h"
 #include "publisher/native/HuaweiAdsNative.h"
@@ -434,6 +436,39 @@ TEST_F(HouseSdkFormsTest, TheMoPubProviderTakesThePlatformsFormAndTracksAHouseIm
   EXPECT_EQ(analytics.Events(),
             Lines{"ad_impression{ad_format=\"interstitial\",ad_platform=\"MoPub\",ad_source=\"house\","
                   "ad_unit_name=\"Garage\",currency=\"USD\",value=0.004000}"});
+}
+
+TEST_F(HouseSdkFormsTest, TheHuaweiServiceShowsHouseAdsThroughTheDesktopClass) {
+  DEVID::SetConfiguration(PropertyListValues{{HuaweiAdsService::InterstitialIdKey, "int-1"},
+                                             {HuaweiAdsService::VideoIdKey, "vid-1"},
+                                             {HuaweiAdsService::BannerIdKey, "ban-1"}});
+  DesktopHuaweiAds ads([this] {
+    return std::make_unique<HouseAdNetwork>(
+        Manifest(), settings_, std::make_shared<House::HeadlessHouseAdPresenter>(HostSource(), 2, 1.0f), HostSource());
+  });
+  ads.Register();
+  HuaweiAdsService& service = Engine::GameObject::Create(HuaweiAdsService::ObjectName).AddComponent<HuaweiAdsService>();
+  service.SetSceneHost(HostSource());
+  Stamp(service.InterstitialDisplayEvent, "display");
+  Stamp(service.EndOfAdEvent, "end of ad");
+  Stamp(service.VideoDisplayEvent, "video display");
+  Stamp(service.VideoSuccessEvent, "success");
+  service.Initialize({}, true);
+  const auto runUntil = [this](const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) RunFrames(1);
+    return done();
+  };
+  ASSERT_TRUE(runUntil([&] { return service.IsInterstitialReady("level_end") && service.IsVideoAvailable("x"); }));
+
+  service.ShowAdWithLocation("level_end");
+  ASSERT_TRUE(runUntil([&] { return Seen().size() == 2; }));
+  service.ShowVideo("double_coins");
+  ASSERT_TRUE(runUntil([&] { return Seen().size() == 4; }));
+  ASSERT_EQ(Seen().size(), 4u);
+  EXPECT_TRUE(Seen()[0].starts_with("display int-1"));
+  EXPECT_TRUE(Seen()[1].starts_with("end of ad"));
+  EXPECT_TRUE(Seen()[2].starts_with("video display vid-1"));
+  EXPECT_TRUE(Seen()[3].starts_with("success"));
 }
 
 }  // namespace
