@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/ads/MediationSdks.h"
 #include "publisher/ads/ironsource/IronSourceSegment.h"
 #include "publisher/config/Switches.h"
 #include "publisher/native/AudienceNetworkNative.h"
@@ -16,6 +17,7 @@ void IronSourceProvider::Initialize(const std::vector<std::string>& ids, bool au
   Log::Info("START Init IronSource");
   impressionTracker_ = &AdImpressionTracker::CreateUnder(GetGameObject());
   const std::string appKey = ids.empty() ? std::string() : ids[0];
+  if (!sdk_) sdk_ = MediationSdks::IronSourceSdk();
   if (!sdk_ || appKey.empty()) {
     Log::Error(sdk_ ? "IronSourceProvider :: no application key: the IronSource SDK is not started and no ad will load"
                     : "IronSourceProvider :: no IronSource SDK to start: no ad will load");

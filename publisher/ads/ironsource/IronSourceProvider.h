@@ -39,7 +39,8 @@ class IronSourceProvider final : public MediationProvider {
   static constexpr const char* AnalyticsPlatform = "ironSource";
   static constexpr const char* DoNotSellKey = "do_not_sell";
 
-  // The SDK it works over; before Initialize.
+  // The SDK it works over; before Initialize. Without one it takes the platform's
+  // (MediationSdks::IronSourceSdk()).
   void SetSdk(std::shared_ptr<IronSource::IIronSourceSdk> sdk) { sdk_ = std::move(sdk); }
 
   // ids[0] is the application key; without a key or an SDK nothing starts (an error says so)
