@@ -10,6 +10,7 @@
 #include "publisher/attribution/AppsFlyerProvider.h"
 #include "publisher/device/DeviceRegionMechanism.h"
 #include "publisher/device/WhitelistMechanism.h"
+#include "publisher/devid/DEVID.h"
 #include "publisher/firebase/AndroidFirebaseCrashlyticsService.h"
 #include "publisher/firebase/AndroidFirebaseInAppMessagingService.h"
 #include "publisher/firebase/AndroidFirebaseMessagingService.h"
@@ -60,6 +61,7 @@ void RegisterServices() {
 void RegisterPublisherTypes() {
   Engine::TypeModule module("Tarnwick.HyperCasual");
   RegisterServices();
+  DEVID::RegisterTypes();
   FirebaseManager::RegisterTypes();
   AppsFlyerProvider::RegisterTypes();
   FirebaseRemoteConfig::RegisterTypes();

@@ -80,6 +80,7 @@
 #include "framework/privacy/locale/SystemLocaleProvider.h"
 #include "publisher/PublisherTypes.h"
 #include "publisher/desktop/DesktopPublisher.h"
+#include "publisher/devid/DEVID.h"
 
 namespace App {
 namespace {
@@ -300,13 +301,19 @@ int RunGame(const LaunchOptions& options, std::ostream& out, std::ostream& err) 
   // Until then messages go straight to the console.
   Halvorn::Log::Create();
   // The start's answer: a failed start, or one without the data service, ends the run unsaved.
+  // Either way the publisher layer starts once the framework has answered, as the game's boot
+  // scene will do when it exists.
   std::optional<bool> started;
   bool withoutDataService = false;
   Engine::ScopedConnection startSucceeded = Core::InitializationSucceeded.Connect([&] {
     withoutDataService = Core::Data() == nullptr;
     started = !withoutDataService;
+    Tarnwick::HyperCasual::DEVID::StartDEVID();
   });
-  Engine::ScopedConnection startFailed = Core::InitializationFailed.Connect([&] { started = false; });
+  Engine::ScopedConnection startFailed = Core::InitializationFailed.Connect([&] {
+    started = false;
+    Tarnwick::HyperCasual::DEVID::StartDEVID();
+  });
   // From the data service's start on, a stop signal quits in order, with the quit-time save.
   Engine::StopSignals::DeferToOrderlyQuit();
   Core::EnsureCreated();

@@ -83,6 +83,13 @@ void DesktopDevice::Register() {
     });
     return Engine::NativeResult(bundle);
   });
+  // A desktop has no system settings screens to open: the request is logged.
+  activity->SetMethod("startActivity", [](const Engine::NativeArguments& a) -> Engine::NativeResult {
+    const std::string* action = a.empty() ? nullptr : a[0].If<std::string>();
+    Halvorn::Log::InfoFormat("The desktop has no screen for the intent action '{0}'; nothing opened",
+                             action ? *action : std::string());
+    return {};
+  });
   Engine::NativeClasses::Register(std::move(activity));
 }
 

@@ -4,7 +4,8 @@
 // platform's "java.util.Locale"), as an alpha-3 code ("fr_FR" gives "FRA"), empty when the locale
 // names none. The display is the engine's screen (its density 0 when headless), installed
 // applications are the device facts' installed-app query, and the intent extras are the members of
-// a JSON object read from a file given at start, none without one.
+// a JSON object read from a file given at start, none without one. A system screen asked for by
+// intent action is logged, as a desktop has none.
 
 #include <filesystem>
 #include <optional>

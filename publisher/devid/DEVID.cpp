@@ -1,32 +1,28 @@
 #include "publisher/devid/DEVID.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/core/logging/Log.h"
+#include "publisher/devid/DEVIDState.h"
 #include "publisher/remoteconfig/FirebaseRemoteConfig.h"
 
 namespace Tarnwick::HyperCasual {
 namespace {
 
-struct State {
-  bool loaded = false;
-  std::optional<PropertyListValues> configuration;
-  bool wasDestroyed = false;
-};
-
-State& Current() {
-  static State state;
-  return state;
-}
-
 const std::optional<PropertyListValues>& Configuration() {
-  if (!Current().loaded) DEVID::LoadConfiguration(Engine::ContentFolder::Application());
-  return Current().configuration;
+  if (!DEVIDState::Current().configurationLoaded) DEVID::LoadConfiguration(Engine::ContentFolder::Application());
+  return DEVIDState::Current().configuration;
 }
 
 }  // namespace
 
+DEVIDState& DEVIDState::Current() {
+  static DEVIDState state;
+  return state;
+}
+
 void DEVID::LoadConfiguration(const Engine::ContentFolder& content) {
-  State& state = Current();
-  state.loaded = true;
+  DEVIDState& state = DEVIDState::Current();
+  state.configurationLoaded = true;
   state.configuration.reset();
   const auto text = content.ReadResourceText(ConfigurationResource);
   if (!text) {
@@ -46,12 +42,12 @@ void DEVID::LoadConfiguration(const Engine::ContentFolder& content) {
 }
 
 void DEVID::SetConfiguration(std::optional<PropertyListValues> configuration) {
-  Current().loaded = true;
-  Current().configuration = std::move(configuration);
+  DEVIDState::Current().configurationLoaded = true;
+  DEVIDState::Current().configuration = std::move(configuration);
 }
 
 std::string DEVID::GetLocalParameter(std::string_view key) {
-  if (Current().wasDestroyed) return {};
+  if (WasDestroyed()) return {};
   const auto& configuration = Configuration();
   if (!configuration) return {};
   const auto it = configuration->find(key);
@@ -59,7 +55,7 @@ std::string DEVID::GetLocalParameter(std::string_view key) {
 }
 
 std::string DEVID::GetRemoteParameter(std::string_view key) {
-  if (Current().wasDestroyed) return {};
+  if (WasDestroyed()) return {};
   return FirebaseRemoteConfig::GetValueForKey(key);
 }
 
@@ -70,12 +66,16 @@ std::string DEVID::GetParameter(std::string_view key) {
 
 std::string DEVID::GetAppId() { return GetLocalParameter("appId"); }
 
-bool DEVID::WasDestroyed() { return Current().wasDestroyed; }
+bool DEVID::WasDestroyed() { return DEVIDState::Current().wasDestroyed; }
 
-void DEVID::MarkDestroyed() { Current().wasDestroyed = true; }
+void DEVID::MarkDestroyed() { DEVIDState::Current().wasDestroyed = true; }
+
+bool DEVID::InitializationComplete() { return DEVIDState::Current().initializationComplete; }
+
+void DEVID::RegisterTypes() { Engine::Types::Register<DEVID>("Tarnwick.HyperCasual.DEVID").Base<Engine::Component>(); }
 
 void DEVID::ResetForTests() {
-  Current() = State();
+  DEVIDState::Current() = DEVIDState();
   for (Engine::Event<DEVID>* event :
        {&VideoDisplayEvent, &VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent, &VideoClickEvent,
         &InterstitialDisplayEvent, &InterstitialCloseEvent, &InterstitialClickEvent, &InterstitialFailEvent,

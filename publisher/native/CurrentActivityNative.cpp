@@ -31,6 +31,10 @@ bool CurrentActivityNative::HasLaunchIntentForPackage(const std::string& package
   return Engine::NativeClasses::CallStatic(ClassName, "getLaunchIntentForPackage", {packageName}).AsObject() != nullptr;
 }
 
+void CurrentActivityNative::StartActivity(const std::string& intentAction) {
+  Engine::NativeClasses::CallStatic(ClassName, "startActivity", {intentAction});
+}
+
 std::optional<CurrentActivityNative::Extras> CurrentActivityNative::GetIntentExtras() {
   const auto extras = Engine::NativeClasses::CallStatic(ClassName, "getIntentExtras").AsObject();
   if (!extras) return std::nullopt;

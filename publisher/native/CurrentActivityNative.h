@@ -3,7 +3,8 @@
 // getDisplayMetrics() gives an object whose fields are "xdpi" and "ydpi" (dots per inch) and
 // "widthPixels" and "heightPixels"; getLaunchIntentForPackage(name) gives an object when that
 // application can be launched, else none; getIntentExtras() gives the extras of the intent that
-// opened the application, an object with size(), keyAt(i) and getString(key), or none.
+// opened the application, an object with size(), keyAt(i) and getString(key), or none;
+// startActivity(action) opens the system screen of an intent action.
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,7 @@ class CurrentActivityNative {
   static bool HasLaunchIntentForPackage(const std::string& packageName);
   // None when the intent has no extras (or they cannot be read, which is reported).
   static std::optional<Extras> GetIntentExtras();
+  static void StartActivity(const std::string& intentAction);
 };
 
 }  // namespace Tarnwick::HyperCasual::Bridge
