@@ -3,7 +3,7 @@
 // folder, the real consent service asking through scripted views, the real cross-promotion service
 // over a scripted waterfall source (which offers nothing unless a test feeds it), the framework's
 // scene host and the Firebase services over scripted native classes, scripted attribution and
-// Huawei Ads classes, and the publisher's packaged settings given per test. Every
+// Huawei Ads classes and IronSource SDK, and the publisher's packaged settings given per test. Every
 // static state of the layer is reset before and after each test.
 
 #include <map>
@@ -24,6 +24,7 @@
 #include "framework/privacy/data/ConsentStatusDataUtility.h"
 #include "framework/privacy/service/IConsentView.h"
 #include "publisher/PublisherTypes.h"
+#include "publisher/ads/MediationSdks.h"
 #include "publisher/attribution/ConversionReporter.h"
 #include "publisher/devid/DEVID.h"
 #include "publisher/native/CrashlyticsNative.h"
@@ -34,6 +35,7 @@
 #include "tests/support/DataServiceFixture.h"
 #include "tests/support/ScriptedFacebookSdk.h"
 #include "tests/support/ScriptedHuaweiAds.h"
+#include "tests/support/ScriptedIronSourceSdk.h"
 #include "tests/support/ScriptedPublisherNatives.h"
 
 namespace Tarnwick::HyperCasual::Testing {
@@ -126,6 +128,7 @@ class DevidTest : public Halvorn::Testing::ServiceTest {
         .Implements<Halvorn::CrossPromo::IWaterfallsSource>();
     Halvorn::Testing::ScriptedWaterfallsSource::Reset();
     RegisterPublisherTypes();
+    MediationSdks::SetIronSource(ironSource_);
     Engine::Types::Register<PolicyConsentView>("Tests.PolicyConsentView").Implements<Halvorn::Privacy::IConsentView>();
     Engine::Types::Register<IdentifierConsentView>("Tests.IdentifierConsentView")
         .Implements<Halvorn::Privacy::IConsentView>();
@@ -148,6 +151,7 @@ class DevidTest : public Halvorn::Testing::ServiceTest {
     Core::ResetForTests();
     ResetPublisherState();
     ConversionReporter::ResetForTests();
+    MediationSdks::ResetForTests();
     Halvorn::Testing::ScriptedWaterfallsSource::Reset();
     CurrentConsentScript() = nullptr;
   }
@@ -256,6 +260,8 @@ class DevidTest : public Halvorn::Testing::ServiceTest {
   std::unique_ptr<Halvorn::Testing::ScriptedAttribution> attribution_ =
       std::make_unique<Halvorn::Testing::ScriptedAttribution>(posts_, R"({"af_status":"Organic"})");
   Halvorn::Testing::ScriptedHuaweiAds huawei_;
+  std::shared_ptr<Halvorn::Testing::ScriptedIronSourceSdk> ironSource_ =
+      std::make_shared<Halvorn::Testing::ScriptedIronSourceSdk>();
   // Completes a start a frame after it.
   std::shared_ptr<Halvorn::Testing::ScriptedFacebookSdk> facebook_ = Halvorn::Testing::ScriptedFacebookSdk::Install();
 };

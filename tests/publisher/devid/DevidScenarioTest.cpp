@@ -56,6 +56,8 @@ TEST_F(DevidScenarioTest, AnAnalyticsAnswerStartsAttributionAndAfterItsConversio
   EXPECT_EQ(starts_.Seen(), Strings{"ads start"});
   ASSERT_NE(Child(IronSourceProvider::ObjectName), nullptr);
   IAdsProvider* provider = Provider();
+  EXPECT_EQ(ironSource_->appKey, "is-key");
+  EXPECT_EQ(ironSource_->consent, std::optional<bool>(true)) << "the privacy policy was granted";
   EXPECT_EQ(provider, Child(IronSourceProvider::ObjectName)->GetComponent<IronSourceProvider>());
   EXPECT_EQ(CallsOf(*attribution_, "setAdditionalData"), Strings{"setAdditionalData({mediation=\"IS\"})"});
   EXPECT_EQ(DEVID::Instance()->Interstitials()->AdsProvider(), provider);
@@ -210,6 +212,22 @@ class DevidRewardedTest : public DevidScenarioTest {
   }
   Halvorn::Testing::EventRecorder video_;
 };
+
+TEST_F(DevidRewardedTest, AReadyVideoTakesTheBannerDownAndPutsItBackAfterItsReward) {
+  ironSource_->videoShow.rewardAt = 1;
+  ironSource_->SetVideoAvailable(true);
+  StartWithBanner();
+  ASSERT_TRUE(DEVID::IsRewardedReady("shop"));
+  DEVID::ShowRewarded("shop");
+  BannerMechanism& banner = *DEVID::Instance()->Banner();
+  EXPECT_FALSE(banner.BannerOnScreen()) << "down before the video";
+  for (int i = 0; i < 200 && !video_.Saw("success"); ++i) frames_.Run();
+  EXPECT_EQ(video_.Seen(), (Strings{"display", "success"}));
+  EXPECT_TRUE(banner.BannerOnScreen()) << "back after the video";
+  const Strings events = analytics_.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "ad{ad_location=\"shop\",ad_type=\"rewarded\"}"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "ad_video{ad_location=\"shop\"}"), events.end());
+}
 
 TEST_F(DevidRewardedTest, AVideoThatIsNotReadyFailsAFrameLaterAndLeavesTheBanner) {
   StartWithBanner();
