@@ -36,6 +36,7 @@
 #include "tests/support/ScriptedFacebookSdk.h"
 #include "tests/support/ScriptedHuaweiAds.h"
 #include "tests/support/ScriptedIronSourceSdk.h"
+#include "tests/support/ScriptedMoPubSdk.h"
 #include "tests/support/ScriptedPublisherNatives.h"
 
 namespace Tarnwick::HyperCasual::Testing {
@@ -129,6 +130,7 @@ class DevidTest : public Halvorn::Testing::ServiceTest {
     Halvorn::Testing::ScriptedWaterfallsSource::Reset();
     RegisterPublisherTypes();
     MediationSdks::SetIronSource(ironSource_);
+    MediationSdks::SetMoPub(moPub_);
     Engine::Types::Register<PolicyConsentView>("Tests.PolicyConsentView").Implements<Halvorn::Privacy::IConsentView>();
     Engine::Types::Register<IdentifierConsentView>("Tests.IdentifierConsentView")
         .Implements<Halvorn::Privacy::IConsentView>();
@@ -262,6 +264,7 @@ class DevidTest : public Halvorn::Testing::ServiceTest {
   Halvorn::Testing::ScriptedHuaweiAds huawei_;
   std::shared_ptr<Halvorn::Testing::ScriptedIronSourceSdk> ironSource_ =
       std::make_shared<Halvorn::Testing::ScriptedIronSourceSdk>();
+  std::shared_ptr<Halvorn::Testing::ScriptedMoPubSdk> moPub_ = std::make_shared<Halvorn::Testing::ScriptedMoPubSdk>();
   // Completes a start a frame after it.
   std::shared_ptr<Halvorn::Testing::ScriptedFacebookSdk> facebook_ = Halvorn::Testing::ScriptedFacebookSdk::Install();
 };

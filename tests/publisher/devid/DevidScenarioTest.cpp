@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publisher/ads/BannerMechanism.h"
@@ -112,6 +114,17 @@ TEST_P(DevidMediationTest, TheStorefrontAndTheMediationSettingChooseTheProvider)
             Strings{std::string("setAdditionalData({mediation=\"") + c.mediationData + "\"})"});
   ASSERT_NE(Provider(), nullptr);
   EXPECT_EQ(&dynamic_cast<Engine::Component*>(Provider())->GetGameObject(), Child(c.child));
+  if (std::string_view(c.child) == "MoPubProvider") {
+    // The SDK starts with the rewarded unit, then loads each full-screen unit under its own id.
+    frames_.Run(5);
+    const auto& calls = moPub_->calls;
+    auto called = [&](std::string_view prefix) {
+      return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) { return call.starts_with(prefix); });
+    };
+    EXPECT_TRUE(called("InitializeSdk mp-rew")) << ::testing::PrintToString(calls);
+    EXPECT_TRUE(called("RequestRewardedVideo mp-rew")) << ::testing::PrintToString(calls);
+    EXPECT_TRUE(called("RequestInterstitialAd mp-int")) << ::testing::PrintToString(calls);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DevidMediationTest,
