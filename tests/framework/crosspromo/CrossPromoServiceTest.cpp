@@ -192,6 +192,8 @@ TEST_F(CrossPromoTest, ASecondWaterfallReplacesTheQueuesAndTheirPositions) {
   EXPECT_EQ(Queue(AdUnit::EmbeddedSquare)->Count(), 1u);
   EXPECT_EQ(Queue(AdUnit::EmbeddedSquare, "shop")->Count(), 1u);
   EXPECT_TRUE(RunUntil([] { return Service()->IsAdAvailable(AdUnit::EmbeddedSquare, "shop"); }));
+  // Both creatives are in before the service stops, so no download is left running at the end.
+  EXPECT_TRUE(RunUntil([] { return Service()->IsAdAvailable(AdUnit::EmbeddedSquare); }));
 }
 
 TEST_F(CrossPromoTest, AnImpressionMovesTheQueueAndIsOfferedToTheImpressionTargets) {
